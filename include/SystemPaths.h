@@ -5,8 +5,12 @@
 #include <wx/string.h>
 
 // Set once before the application object is created; tests may point them elsewhere.
+// Empty when the system cannot tell.
 extern wxString AppDir;
 extern wxString StartupDir;
+
+// The data file at relative (such as "Configs/Core.xml") under AppDir.
+wxString AppPath(const wxString& relative);
 
 // Makes AppDir the process working directory again (several loaders do so first).
 void EnterAppDir();
@@ -15,5 +19,6 @@ void EnterAppDir();
 wxString StartupShortcutPath();
 // True when the entry existed and was deleted.
 bool RemoveStartupShortcut();
-// Writes the entry pointing at the program in AppDir; false when it cannot be written.
+// Writes the entry that starts the program in AppDir with AppDir as its working
+// directory, creating StartupDir when missing; false (logged) when it cannot be written.
 bool CreateStartupShortcut();
