@@ -39,6 +39,11 @@ public:
     // Starts or restarts; false without targets or when a locked run refuses.
     virtual bool Start();
     void Notify() override;
+    // Applies now the step the first tick would apply (or the step of the
+    // time taken, when that is later), for a window that is just shown: its
+    // start state is what the screen showed before, so a step of the time
+    // taken so far would show nothing new until that tick.
+    void StepFirst();
     // Stops a running animation and calls every target's OnAnimationEnd.
     void Stop() override;
     // Brings every target of a running animation to its end frame at once, then stops.
@@ -73,6 +78,8 @@ public:
     uint32_t startTick = 0;
 
 private:
+    void Step(int32_t elapsed);
+    int32_t reached = 0; // the time of the last step applied
     void AnchorOffset(int32_t& ax, int32_t& ay) const;
     // Sets current to target i's end frame.
     void EndState(size_t i, int32_t ax, int32_t ay);

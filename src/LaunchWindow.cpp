@@ -210,20 +210,14 @@ void LaunchWindow::ShowSequence(bool raise)
     wxTopLevelWindow::Show(true);
     if (raise)
         Raise();
-    // The backdrop's steps from the time taken so far, now rather than on the
-    // timer's first tick: once as it maps, so that it reaches the screen
-    // before the menu's work, and once that work is done.
-    StepFade();
+    // The backdrop's first step now rather than on the timer's first tick:
+    // once as it maps, so that the compositor's first frame of it is already
+    // darker than the desktop, and once the menu's work is done.
+    animator.StepFirst();
     if (tray && tray->menu)
         tray->menu->Show(true);
     HideAllWidgets();
-    StepFade();
-}
-
-void LaunchWindow::StepFade()
-{
-    if (animator.IsRunning())
-        animator.Notify();
+    animator.StepFirst();
 }
 
 void LaunchWindow::HideSequence()

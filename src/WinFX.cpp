@@ -1,5 +1,7 @@
 #include "WinFX.h"
 
+#include <algorithm>
+
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "zplat/Clock.h"
@@ -83,6 +85,7 @@ bool WinFX::Start()
     delta.alpha = target.alpha - first.alpha;
     delta.flags = target.flags | first.flags;
     startTick = zplat::TickCount();
+    reached = 0;
     // An explicit interval: a fresh timer started with -1 runs with interval 0 (a busy loop on GTK).
     return wxTimer::Start(AnimationTickMs, wxTIMER_CONTINUOUS);
 }
@@ -122,9 +125,19 @@ void WinFX::Finish()
     Stop();
 }
 
-void WinFX::Notify()
+void WinFX::Notify() { Step(static_cast<int32_t>(zplat::TickCount() - startTick)); }
+
+void WinFX::StepFirst()
 {
-    const int32_t elapsed = static_cast<int32_t>(zplat::TickCount() - startTick);
+    if (IsRunning())
+        Step(std::max(static_cast<int32_t>(zplat::TickCount() - startTick), static_cast<int32_t>(AnimationTickMs)));
+}
+
+void WinFX::Step(int32_t elapsed)
+{
+    // A tick never goes back behind the first step taken ahead of it.
+    elapsed = std::max(elapsed, reached);
+    reached = elapsed;
     if (elapsed >= duration) {
         Finish();
         return;

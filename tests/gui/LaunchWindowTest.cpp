@@ -404,6 +404,26 @@ TEST_F(LaunchWindowTest, ShowPlacesTheRootMenuAndFadesTheBackdropInAndOut)
     Settle();
 }
 
+// The backdrop maps with the step the timer's first tick would take, not with
+// the step of no time at all, whose alpha rounds to nothing: the first frame
+// the compositor shows of it is already darker than the desktop.
+TEST_F(LaunchWindowTest, TheBackdropMapsWithTheFadesFirstStep)
+{
+    LaunchWindow* window = Make();
+    Toggle(window); // the hand-driven clock stands still
+    const int first = Alpha(window);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 150);
+    clock.Advance(AnimationTickMs);
+    window->animator.Notify(); // the timer's first tick has nothing more to show
+    EXPECT_EQ(Alpha(window), first);
+    clock.Advance(AnimationTickMs);
+    window->animator.Notify();
+    EXPECT_GT(Alpha(window), first);
+    Settle();
+    EXPECT_EQ(Alpha(window), 150);
+}
+
 TEST_F(LaunchWindowTest, TogglingTwiceDuringTheFadeInFadesOutFromTheAlphaReached)
 {
     LaunchWindow* window = Make();

@@ -119,6 +119,13 @@ public:
                 gtk_widget_set_visual(w->widget, rgba);
         }
         gtk_widget_set_app_paintable(w->widget, TRUE);
+        // The draw handler paints the stored content in one operation, so
+        // nothing flickers without GTK's offscreen copy; that copy is a
+        // server pixmap the size of the exposed area, which for the
+        // full-screen backdrop made the server fault in 8 MB on its first map.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_widget_set_double_buffered(w->widget, FALSE);
+        G_GNUC_END_IGNORE_DEPRECATIONS
         // GTK sizes a toplevel that is not resizable from its monitor's work
         // area on every show: two monitor lookups, four round trips each, that
         // wait behind the compositor's paint. No window manager sees these
