@@ -53,6 +53,11 @@ protected:
     // Geometry changes reach the X window at once and are reported at once
     // (wxEVT_MOVE), so windows that follow another one never lag a frame.
     void DoSetSize(int x, int y, int width, int height, int sizeFlags = wxSIZE_AUTO) override;
+    // The window stands where the program placed it, without a border, so its
+    // client area starts at that place: no question to the server, which the
+    // toolkit would otherwise ask on every pointer crossing and motion.
+    void DoClientToScreen(int* x, int* y) const override;
+    void DoScreenToClient(int* x, int* y) const override;
 
     ObjectDC objectDC;
 

@@ -97,6 +97,32 @@ void ZynObject::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     zplat::GetWindowService().SetGeometry(GetHandle(), {rect.x, rect.y, rect.width, rect.height});
 }
 
+void ZynObject::DoClientToScreen(int* x, int* y) const
+{
+    int left = 0, top = 0;
+    if (!zplat::GetWindowService().GetOrigin(GetHandle(), left, top)) {
+        wxTopLevelWindow::DoClientToScreen(x, y);
+        return;
+    }
+    if (x)
+        *x += left;
+    if (y)
+        *y += top;
+}
+
+void ZynObject::DoScreenToClient(int* x, int* y) const
+{
+    int left = 0, top = 0;
+    if (!zplat::GetWindowService().GetOrigin(GetHandle(), left, top)) {
+        wxTopLevelWindow::DoScreenToClient(x, y);
+        return;
+    }
+    if (x)
+        *x -= left;
+    if (y)
+        *y -= top;
+}
+
 void TakeDoubleClicksAsPresses(wxWindow* window)
 {
     window->Bind(wxEVT_LEFT_DCLICK, [window](wxMouseEvent& event) {

@@ -467,6 +467,30 @@ TEST_F(Windows, AWindowMovedWhileHiddenShowsWhereItWasSentLast)
     EXPECT_EQ(w->GetRect(), wxRect(560, 660, 40, 30));
 }
 
+// A themed window's client points map to the screen where the window was
+// placed last, shown or hidden: a hidden window's X window still stands where
+// it was when it hid, so only the program's own record can answer.
+TEST_F(Windows, ClientPointsMapToWhereTheWindowWasPlacedLast)
+{
+    TestObject* w = Square(wxPoint(300, 200), 40, 0xFF30A0F0);
+    EXPECT_TRUE(Shows(320, 220, 0x30A0F0));
+    MapTakenIn(w);
+    w->Move(340, 260);
+    EXPECT_TRUE(Shows(370, 290, 0x30A0F0));
+    EXPECT_EQ(w->ClientToScreen(wxPoint(5, 7)), wxPoint(345, 267));
+    EXPECT_EQ(w->ScreenToClient(wxPoint(345, 267)), wxPoint(5, 7));
+
+    w->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return !probe.IsOnScreen(w); }));
+    w->Move(700, 500);
+    zyntest::SyncToolkit();
+    EXPECT_EQ(w->ClientToScreen(wxPoint(0, 0)), wxPoint(700, 500));
+    EXPECT_EQ(w->ScreenToClient(wxPoint(710, 520)), wxPoint(10, 20));
+    int x, y, width, height;
+    ASSERT_TRUE(probe.Geometry(w, x, y, width, height));
+    EXPECT_EQ(wxPoint(x, y), wxPoint(340, 260)); // the server's window has not moved yet
+}
+
 // The modal alert is a toolkit dialog that draws itself through an ObjectDC.
 TEST_F(Windows, DialogDrawsThroughItsOwnContext)
 {

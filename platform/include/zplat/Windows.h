@@ -60,6 +60,9 @@ public:
     virtual bool Push(void* handle, const WindowPush& push) = 0;
     // Moves and sizes the window at once (nothing when rect is what it has).
     virtual void SetGeometry(void* handle, const WindowRect& rect) = 0;
+    // Where the program last placed the window's top-left corner on screen,
+    // answered without a question to the server; false when it never placed it.
+    virtual bool GetOrigin(void* handle, int& x, int& y) = 0;
     // Does now, unseen, what the toolkit does on a window's first show (it
     // sizes the window from its monitor's work area and sets its hints, each
     // a question to the server), so that its first show only maps it. Only
@@ -107,6 +110,7 @@ public:
     void Forget(void* handle) override;
     bool Push(void* handle, const WindowPush& push) override;
     void SetGeometry(void* handle, const WindowRect& rect) override;
+    bool GetOrigin(void* handle, int& x, int& y) override;
     void Ready(void* handle) override;
     bool SetOwner(void* handle, void* owner) override;
     void Raise(void* handle) override;

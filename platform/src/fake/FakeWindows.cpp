@@ -76,6 +76,16 @@ void FakeWindowService::SetGeometry(void* handle, const WindowRect& rect)
         r->rect = rect;
 }
 
+bool FakeWindowService::GetOrigin(void* handle, int& x, int& y)
+{
+    const Record* r = Get(handle);
+    if (!r)
+        return false;
+    x = r->rect.x;
+    y = r->rect.y;
+    return true;
+}
+
 void FakeWindowService::Ready(void* handle)
 {
     if (Record* r = Get(handle))

@@ -232,6 +232,16 @@ public:
             XFlush(d);
     }
 
+    bool GetOrigin(void* handle, int& x, int& y) override
+    {
+        const Window32* w = Find(handle);
+        if (!w || !w->positionKnown)
+            return false;
+        x = w->applied.x;
+        y = w->applied.y;
+        return true;
+    }
+
     void Ready(void* handle) override
     {
         Window32* w = Find(handle);
