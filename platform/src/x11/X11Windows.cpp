@@ -492,12 +492,19 @@ private:
         b = ImageBuffer{};
     }
 
-    // Makes room for width x height; a buffer only ever grows.
+    // Makes room for width x height in b; a buffer only ever grows. A window's
+    // second buffer is made with its first, under the same round trip: a push
+    // that finds the first still read by the server takes the second, and
+    // making it only then (a hover face while the menu opens) would wait
+    // behind the compositor's paint.
     static bool Reserve(Display* d, Window32& w, ImageBuffer& b, int width, int height)
     {
         if (b.image && width <= b.capWidth && height <= b.capHeight)
             return true;
         const int capWidth = std::max(width, b.capWidth), capHeight = std::max(height, b.capHeight);
+        ImageBuffer& other = &b == &w.buffers[0] ? w.buffers[1] : w.buffers[0];
+        ImageBuffer* made[2] = {&b, other.image ? nullptr : &other};
+        const size_t count = made[1] ? 2 : 1;
         ReleaseImage(b);
         // The visual GDK made the window with: no question to the server.
         GdkWindow* gdkWindow = gtk_widget_get_window(w.widget);
@@ -508,52 +515,80 @@ private:
         const unsigned depth = static_cast<unsigned>(gdk_visual_get_depth(gdkVisual));
         if (!w.gc)
             w.gc = XCreateGC(d, w.xid, 0, nullptr);
-        if (XShmQueryExtension(d)) {
+        if (XShmQueryExtension(d))
+            AttachShared(d, visual, depth, made, count, capWidth, capHeight);
+        for (size_t i = 0; i < count; ++i) {
+            ImageBuffer& m = *made[i];
+            if (!m.image) {
+                char* data = static_cast<char*>(malloc(static_cast<size_t>(capWidth) * capHeight * 4));
+                m.image = data ? XCreateImage(d, visual, depth, ZPixmap, 0, data, static_cast<unsigned>(capWidth),
+                                              static_cast<unsigned>(capHeight), 32, 0)
+                               : nullptr;
+                if (!m.image) {
+                    free(data);
+                    if (&m == &b)
+                        return false;
+                    continue; // the second buffer is made when it is needed
+                }
+            }
+            m.capWidth = capWidth;
+            m.capHeight = capHeight;
+        }
+        return true;
+    }
+
+    // Gives each buffer an image of capWidth x capHeight in shared memory, the
+    // server's attaches confirmed by one round trip (a remote server refuses
+    // them); a buffer the server did not take is left without an image.
+    static void AttachShared(Display* d, Visual* visual, unsigned depth, ImageBuffer* const* buffers, size_t count,
+                             int capWidth, int capHeight)
+    {
+        x11::ErrorTrap trap;
+        bool attached = true;
+        for (size_t i = 0; i < count; ++i) {
+            ImageBuffer& b = *buffers[i];
             XImage* image = XShmCreateImage(d, visual, depth, ZPixmap, nullptr, &b.shm,
                                             static_cast<unsigned>(capWidth), static_cast<unsigned>(capHeight));
-            if (image) {
-                b.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * capHeight, IPC_CREAT | 0600);
-                void* addr = b.shm.shmid >= 0 ? shmat(b.shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-                bool attached = false;
-                if (addr != reinterpret_cast<void*>(-1)) {
-                    b.shm.shmaddr = image->data = static_cast<char*>(addr);
-                    b.shm.readOnly = True;
-                    x11::ErrorTrap trap; // a remote server refuses the attach
-                    attached = XShmAttach(d, &b.shm) && trap.Code() == 0;
-                }
+            if (!image)
+                continue;
+            b.shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * capHeight, IPC_CREAT | 0600);
+            void* addr = b.shm.shmid >= 0 ? shmat(b.shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+            if (addr == reinterpret_cast<void*>(-1)) {
                 if (b.shm.shmid >= 0)
-                    shmctl(b.shm.shmid, IPC_RMID, nullptr); // freed when both sides detach
-                if (attached) {
-                    b.image = image;
-                    b.usesShm = true;
-                } else {
-                    if (addr != reinterpret_cast<void*>(-1))
-                        shmdt(addr);
-                    image->data = nullptr;
-                    XDestroyImage(image);
-                }
+                    shmctl(b.shm.shmid, IPC_RMID, nullptr);
+                XDestroyImage(image);
+                b.shm = {};
+                continue;
             }
+            b.shm.shmaddr = image->data = static_cast<char*>(addr);
+            b.shm.readOnly = True;
+            attached = XShmAttach(d, &b.shm) && attached;
+            b.image = image;
+            b.usesShm = true;
         }
-        if (!b.image) {
-            char* data = static_cast<char*>(malloc(static_cast<size_t>(capWidth) * capHeight * 4));
-            b.image = data ? XCreateImage(d, visual, depth, ZPixmap, 0, data, static_cast<unsigned>(capWidth),
-                                          static_cast<unsigned>(capHeight), 32, 0)
-                           : nullptr;
-            if (!b.image) {
-                free(data);
-                return false;
-            }
+        attached = trap.Code() == 0 && attached;
+        for (size_t i = 0; i < count; ++i) {
+            ImageBuffer& b = *buffers[i];
+            if (!b.usesShm)
+                continue;
+            shmctl(b.shm.shmid, IPC_RMID, nullptr); // freed when both sides detach
+            if (attached)
+                continue;
+            shmdt(b.shm.shmaddr);
+            b.image->data = nullptr;
+            XDestroyImage(b.image);
+            b.image = nullptr;
+            b.usesShm = false;
+            b.shm = {};
         }
-        b.capWidth = capWidth;
-        b.capHeight = capHeight;
-        return true;
     }
 
     // Copies the picture into the buffer the server is not reading.
     static bool Store(Window32& w, const PixelView& picture, int width, int height)
     {
         Display* d = x11::GetDisplay();
-        const int next = w.buffers[1 - w.current].image || w.buffers[w.current].putPending ? 1 - w.current : w.current;
+        // The server has the current buffer's put done, unless its completion is still to come.
+        const int next = w.buffers[w.current].putPending ? 1 - w.current : w.current;
         ImageBuffer& b = w.buffers[next];
         // The server may still be reading it: its completion event says when
         // it is done; a round trip only when that has not come in yet.
