@@ -221,6 +221,11 @@ protected:
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             (*it)->Destroy();
         made.clear();
+        // A notice the program left up (the warning outlives the menu that
+        // showed it) would wait for its time-out on the next test's clock.
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<NoticeObject*>(w))
+                w->Destroy();
         Reap();
         if (PressTimer)
             PressTimer->Stop();
