@@ -63,7 +63,9 @@ TimedLauncher* Launcher()
         EnterAppDir();
         if (!FontManager::Initial() || !BitmapManager::Initial())
             return static_cast<TimedLauncher*>(nullptr);
-        return new TimedLauncher;
+        auto* made = new TimedLauncher;
+        made->PrepareRoot(); // as the program does once it is ready
+        return made;
     }();
     return launcher;
 }

@@ -43,7 +43,9 @@ LaunchWindow* Launcher()
         EnterAppDir();
         if (!FontManager::Initial() || !BitmapManager::Initial())
             return static_cast<LaunchWindow*>(nullptr);
-        return new LaunchWindow;
+        auto* made = new LaunchWindow;
+        made->PrepareRoot(); // as the program does once it is ready
+        return made;
     }();
     return launcher;
 }
@@ -59,6 +61,7 @@ bool Animating(LaunchWindow& launcher)
 struct Turns {
     std::vector<double> ms;
     std::vector<double> allocs;
+    std::vector<double> laterAllocs; // after the first animation: its faces and lists are made once
     std::vector<double> firstMs; // the first three ticks
     std::vector<double> otherMs;
 };
@@ -72,7 +75,7 @@ std::pair<int32_t, int> Drawn(LaunchWindow& launcher)
 }
 
 // Runs the event loop until the animation ends, each turn timed and its allocations counted.
-void RunAnimation(LaunchWindow& launcher, Turns& turns)
+void RunAnimation(LaunchWindow& launcher, Turns& turns, bool first)
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     const auto start = Clock::now();
@@ -96,6 +99,8 @@ void RunAnimation(LaunchWindow& launcher, Turns& turns)
         }
         turns.ms.push_back(took);
         turns.allocs.push_back(static_cast<double>(allocated));
+        if (!first)
+            turns.laterAllocs.push_back(static_cast<double>(allocated));
         if (ticks++ < 3)
             turns.firstMs.push_back(took);
     }
@@ -132,20 +137,22 @@ void BM_LauncherTurns(benchmark::State& state)
         const auto request = Clock::now();
         launcher->Toggle();
         showCall.push_back(Ms(Clock::now() - request));
-        RunAnimation(*launcher, open);
+        RunAnimation(*launcher, open, showCall.size() == 1);
         state.SetIterationTime(Ms(Clock::now() - request) / 1000.0);
         Settle();
         launcher->Toggle();
-        RunAnimation(*launcher, close);
+        RunAnimation(*launcher, close, showCall.size() == 1);
         zynbench::PumpUntil([&] { return !launcher->IsShown(); });
         Settle();
     }
     zynbench::ReportTimes(state, open.ms, "open_tick_turn_");
     zynbench::ReportTimes(state, open.firstMs, "open_first3_tick_turn_");
     ReportAllocs(state, open.allocs, "open_tick_turn_");
+    ReportAllocs(state, open.laterAllocs, "later_open_tick_turn_");
     zynbench::ReportTimes(state, open.otherMs, "open_other_turn_");
     zynbench::ReportTimes(state, close.ms, "close_tick_turn_");
     ReportAllocs(state, close.allocs, "close_tick_turn_");
+    ReportAllocs(state, close.laterAllocs, "later_close_tick_turn_");
     zynbench::ReportTimes(state, close.otherMs, "close_other_turn_");
     zynbench::ReportTimes(state, showCall, "show_call_");
 }
@@ -172,8 +179,9 @@ void BM_LauncherTicks(benchmark::State& state)
             if (menu && menu->animator.IsRunning())
                 menu->animator.Notify();
             const double took = Ms(Clock::now() - t0);
+            const long allocated = allocations.load() - before; // before the lists below grow
             ms.push_back(took);
-            allocs.push_back(static_cast<double>(allocations.load() - before));
+            allocs.push_back(static_cast<double>(allocated));
             // The rest of the frame: what the server sent back (no timer runs here).
             zynbench::Pump();
             const auto next = t0 + std::chrono::milliseconds(AnimationTickMs);
