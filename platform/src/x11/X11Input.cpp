@@ -25,7 +25,8 @@ namespace {
 
 struct KeyGrab {
     KeyCode keycode;
-    unsigned mods; // X modifier mask
+    unsigned mods;  // X modifier mask
+    unsigned locks; // the lock modifiers grabbed with it, ignored in its presses
 };
 
 class X11Input : public Input {
@@ -63,7 +64,10 @@ public:
             error = "no key of the keyboard types it";
             return false;
         }
-        const KeyGrab grab{keycode, ModifierMask(d, modifiers)};
+        const unsigned mods = ModifierMask(d, modifiers);
+        // Asked once here: a question on every key press would wait behind the
+        // server's work at the moment the launcher opens.
+        const KeyGrab grab{keycode, mods, LockModifiers(d) & ~mods};
         if (!Grab(d, grab, true)) {
             Grab(d, grab, false);
             error = "another program holds it";
@@ -155,7 +159,7 @@ private:
     bool Grab(Display* d, const KeyGrab& grab, bool on)
     {
         const Window root = DefaultRootWindow(d);
-        const unsigned locks = LockModifiers(d) & ~grab.mods;
+        const unsigned locks = grab.locks;
         x11::ErrorTrap trap;
         // Every subset of the lock bits, the empty one included.
         for (unsigned sub = locks;; sub = (sub - 1) & locks) {
@@ -177,11 +181,10 @@ private:
         }
     }
 
-    bool OnKey(Display* d, const XKeyEvent& key)
+    bool OnKey(const XKeyEvent& key)
     {
-        const unsigned state = key.state & ~LockModifiers(d) & 0xff;
         for (const auto& [id, grab] : grabs) {
-            if (grab.keycode != key.keycode || grab.mods != state)
+            if (grab.keycode != key.keycode || grab.mods != (key.state & ~grab.locks & 0xff))
                 continue;
             if (key.type == KeyPress && keyHandler)
                 keyHandler(id);
@@ -267,7 +270,7 @@ private:
         if (!d)
             return GDK_FILTER_CONTINUE;
         if ((ev->type == KeyPress || ev->type == KeyRelease) && ev->xkey.window == DefaultRootWindow(d))
-            return self->OnKey(d, ev->xkey) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+            return self->OnKey(ev->xkey) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
         return GDK_FILTER_CONTINUE;
     }
 
