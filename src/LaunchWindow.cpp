@@ -198,7 +198,6 @@ void LaunchWindow::Toggle()
 void LaunchWindow::ShowSequence(bool raise)
 {
     HotkeyManager::SetHook(false);
-    SoundManager::Play(SOUND_LAUNCHER_SHOW);
     shown = true;
     // The cursor is read before the backdrop maps: any question to the server
     // after the map waits until it has dealt with the new full-screen window.
@@ -218,6 +217,9 @@ void LaunchWindow::ShowSequence(bool raise)
         tray->menu->Show(true);
     HideAllWidgets();
     animator.StepFirst();
+    // Last: the first sound of a run opens the sound library (about 2 ms),
+    // which the backdrop's map does not wait for.
+    SoundManager::Play(SOUND_LAUNCHER_SHOW);
 }
 
 void LaunchWindow::HideSequence()
