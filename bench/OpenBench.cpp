@@ -61,6 +61,12 @@ public:
         ctrl = XKeysymToKeycode(d, XK_Control_L);
         alt = XKeysymToKeycode(d, XK_Alt_L);
         key = XKeysymToKeycode(d, XK_z);
+        // The X server's first key event of a session takes it about 11 ms
+        // (the first open's key reached the program 11.6 ms after the press,
+        // every later one in under a millisecond); a user's server has long
+        // seen its first key, so the modifiers go down and up once first.
+        Modifiers(true);
+        Modifiers(false);
         XSync(d, False);
         return true;
     }

@@ -1,7 +1,8 @@
 /* zyn-xreplytrace: a preload library that times every X round trip of a program
- * and writes, for each, its wait, when it was asked (CLOCK_MONOTONIC, ms) and the
- * call stack that asked, to the file
- * named by ZYN_XREPLY_TRACE (nothing is written while it is unset or empty).
+ * and writes, for each, its wait, when it was asked (CLOCK_MONOTONIC, ms), the
+ * process and the call stack that asked, to the file
+ * named by ZYN_XREPLY_TRACE (nothing is written while it is unset or empty);
+ * with ZYN_XREPLY_ONLY set, only the programs of that name are traced.
  *   ./scripts/session.sh -- env ZYN_XREPLY_TRACE=/tmp/replies.log LD_PRELOAD=$PWD/build/libzyn-xreplytrace.so program
  * Resolve the program's own frames with addr2line -f -C -e program ADDRESS. */
 #define _GNU_SOURCE
@@ -9,8 +10,11 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <stdio.h>
+#include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef Status (*ReplyFn)(Display*, xReply*, int, Bool);
 
@@ -25,7 +29,8 @@ Status _XReply(Display* d, xReply* reply, int extra, Bool discard) {
     if (!real)
         real = (ReplyFn)dlsym(RTLD_NEXT, "_XReply");
     const char* path = getenv("ZYN_XREPLY_TRACE");
-    if (!path || !*path)
+    const char* only = getenv("ZYN_XREPLY_ONLY");
+    if (!path || !*path || (only && *only && strcmp(only, program_invocation_short_name) != 0))
         return real(d, reply, extra, discard);
     const double start = now_ms();
     const Status status = real(d, reply, extra, discard);
@@ -33,7 +38,7 @@ Status _XReply(Display* d, xReply* reply, int extra, Bool discard) {
     FILE* out = fopen(path, "a");
     if (!out)
         return status;
-    fprintf(out, "REPLY %.2f ms at %.3f\n", took, start);
+    fprintf(out, "REPLY %.2f ms at %.3f pid %d\n", took, start, (int)getpid());
     fflush(out);
     void* frames[24];
     const int count = backtrace(frames, 24);
