@@ -62,6 +62,9 @@ protected:
     ObjectDC objectDC;
 
 private:
+    // Moves the point by sign times the window's place; false when the window service does not know it.
+    bool ShiftByOrigin(int* x, int* y, int sign) const;
+
     bool refusesFocus = false;
 };
 

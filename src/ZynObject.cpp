@@ -99,28 +99,26 @@ void ZynObject::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 
 void ZynObject::DoClientToScreen(int* x, int* y) const
 {
-    int left = 0, top = 0;
-    if (!zplat::GetWindowService().GetOrigin(GetHandle(), left, top)) {
+    if (!ShiftByOrigin(x, y, 1))
         wxTopLevelWindow::DoClientToScreen(x, y);
-        return;
-    }
-    if (x)
-        *x += left;
-    if (y)
-        *y += top;
 }
 
 void ZynObject::DoScreenToClient(int* x, int* y) const
 {
-    int left = 0, top = 0;
-    if (!zplat::GetWindowService().GetOrigin(GetHandle(), left, top)) {
+    if (!ShiftByOrigin(x, y, -1))
         wxTopLevelWindow::DoScreenToClient(x, y);
-        return;
-    }
+}
+
+bool ZynObject::ShiftByOrigin(int* x, int* y, int sign) const
+{
+    int left = 0, top = 0;
+    if (!zplat::GetWindowService().GetOrigin(GetHandle(), left, top))
+        return false;
     if (x)
-        *x -= left;
+        *x += sign * left;
     if (y)
-        *y -= top;
+        *y += sign * top;
+    return true;
 }
 
 void TakeDoubleClicksAsPresses(wxWindow* window)
