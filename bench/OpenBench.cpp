@@ -39,7 +39,7 @@ using zynbench::Ms;
 // On the backdrop, clear of the root menu (launch type 1 puts it at 300, 250),
 // the tray (bottom right) and the notifications (top right).
 constexpr int ProbeX = 1100, ProbeY = 120;
-constexpr int OpensPerStart = 10;
+constexpr int OpensPerStart = 5;
 
 const char Hotkey[] = "  <config catalog=\"Hotkey\">\n"
                       "    <property key=\"Enable\" value=\"1\"/>\n"
@@ -233,7 +233,7 @@ void BM_HotkeyToBackdropVisible(benchmark::State& state)
     }
     state.counters["not_shown"] = failed;
 }
-BENCHMARK(BM_HotkeyToBackdropVisible)->UseManualTime()->Iterations(5 * OpensPerStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeyToBackdropVisible)->UseManualTime()->Iterations(12 * OpensPerStart)->Unit(benchmark::kMillisecond);
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
