@@ -9,6 +9,8 @@
 // open are counted too: a server that gave the memory of the backdrop's
 // full-screen pixmap back to the system faults it in again on every map, which
 // costs it 15-50 ms here; no_fault_* are the opens where it reused its memory.
+// A bare X client's full-screen window, mapped the same way, gives the floor
+// (BM_BareWindowMapVisible).
 //   ./scripts/session.sh -- build/bin/zyn-bench-open
 #include <benchmark/benchmark.h>
 
@@ -127,35 +129,28 @@ public:
         XFlush(d);
     }
 
-    // Presses the hot key; ms until the probe pixel differs from `from` on
-    // screen, or a negative value when it never does within limitMs.
-    double PressUntilProbeLeaves(uint32_t from, int limitMs = 3000)
+    // Runs act, then ms until the probe pixel differs from `from` on screen,
+    // or a negative value when it never does within limitMs.
+    template <class Act>
+    double UntilProbeLeaves(uint32_t from, Act act, int limitMs = 3000)
     {
-        Modifiers(true);
         while (WaitDamage(0)) {
         }
-        const auto press = Clock::now();
-        Key(true);
-        double took = -1;
-        while (Ms(Clock::now() - press) < limitMs) {
+        const auto start = Clock::now();
+        act();
+        while (Ms(Clock::now() - start) < limitMs) {
             WaitDamage(1); // a paint, or one millisecond: the probe is read either way
-            if (Probe() != from) {
-                took = Ms(Clock::now() - press);
-                break;
-            }
+            if (Probe() != from)
+                return Ms(Clock::now() - start);
         }
-        Key(false);
-        Modifiers(false);
-        return took;
+        return -1;
     }
 
-    // Presses the hot key until the probe shows `to` (the launcher hidden again).
-    bool PressUntilProbeIs(uint32_t to, int limitMs = 5000)
+    // Runs act, then waits until the probe shows `to`.
+    template <class Act>
+    bool UntilProbeIs(uint32_t to, Act act, int limitMs = 5000)
     {
-        Modifiers(true);
-        Key(true);
-        Key(false);
-        Modifiers(false);
+        act();
         const auto start = Clock::now();
         while (Ms(Clock::now() - start) < limitMs) {
             WaitDamage(5);
@@ -164,6 +159,29 @@ public:
         }
         return false;
     }
+
+    // Presses the hot key; ms until the probe pixel leaves `from`.
+    double PressUntilProbeLeaves(uint32_t from)
+    {
+        Modifiers(true);
+        const double took = UntilProbeLeaves(from, [&] { Key(true); });
+        Key(false);
+        Modifiers(false);
+        return took;
+    }
+
+    // Presses the hot key until the probe shows `to` (the launcher hidden again).
+    bool PressUntilProbeIs(uint32_t to)
+    {
+        return UntilProbeIs(to, [&] {
+            Modifiers(true);
+            Key(true);
+            Key(false);
+            Modifiers(false);
+        });
+    }
+
+    Display* Connection() const { return d; }
 
 private:
     Display* d = nullptr;
@@ -234,6 +252,62 @@ void BM_HotkeyToBackdropVisible(benchmark::State& state)
     state.counters["not_shown"] = failed;
 }
 BENCHMARK(BM_HotkeyToBackdropVisible)->UseManualTime()->Iterations(12 * OpensPerStart)->Unit(benchmark::kMillisecond);
+
+// The floor under the same compositor: a bare X client's full-screen window,
+// its content a translucent colour the server holds (as the backdrop's is),
+// mapped until it shows, then unmapped. Whatever opens a full-screen window
+// here waits at least this long.
+void BM_BareWindowMapVisible(benchmark::State& state)
+{
+    Screen screen;
+    if (!screen.Open()) {
+        state.SkipWithError("needs an X display with DAMAGE (scripts/session.sh)");
+        return;
+    }
+    Display* d = screen.Connection();
+    XVisualInfo argb{};
+    if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb)) {
+        state.SkipWithError("needs a 32-bit visual");
+        return;
+    }
+    const Window root = DefaultRootWindow(d);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = 0x60000000; // black at alpha 0x60, premultiplied
+    a.border_pixel = 0;
+    a.colormap = XCreateColormap(d, root, argb.visual, AllocNone);
+    const Window w = XCreateWindow(d, root, 0, 0, static_cast<unsigned>(DisplayWidth(d, DefaultScreen(d))),
+                                   static_cast<unsigned>(DisplayHeight(d, DefaultScreen(d))), 0, 32, InputOutput, argb.visual,
+                                   CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap, &a);
+    screen.Settle();
+    const uint32_t desktop = screen.Probe();
+    std::vector<double> all;
+    for (auto _ : state) {
+        const double took = screen.UntilProbeLeaves(desktop, [&] {
+            XMapWindow(d, w);
+            XFlush(d);
+        });
+        if (took < 0) {
+            state.SkipWithError("the window did not show");
+            break;
+        }
+        state.SetIterationTime(took / 1000.0);
+        all.push_back(took);
+        screen.Settle();
+        if (!screen.UntilProbeIs(desktop, [&] {
+                XUnmapWindow(d, w);
+                XFlush(d);
+            })) {
+            state.SkipWithError("the window did not hide");
+            break;
+        }
+        screen.Settle();
+    }
+    XDestroyWindow(d, w);
+    XFreeColormap(d, a.colormap);
+    zynbench::ReportTimes(state, all);
+}
+BENCHMARK(BM_BareWindowMapVisible)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
