@@ -85,6 +85,13 @@ inline double PumpUntil(const std::function<bool()>& done, double limitMs = 3000
     return worst;
 }
 
+// Runs the toolkit's events for ms: the display settles, as between two uses.
+inline void Settle(int ms = 300)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    PumpUntil([&] { return Clock::now() > end; });
+}
+
 // Sets name + "median_ms" and name + "worst_ms" from times in ms.
 inline void ReportTimes(benchmark::State& state, std::vector<double>& ms, const std::string& name = "")
 {

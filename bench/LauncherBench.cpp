@@ -52,8 +52,7 @@ void Hide(TimedLauncher& launcher)
 {
     launcher.Toggle();
     PumpUntil([&] { return !Animating(launcher) && !launcher.IsShown(); });
-    const auto end = Clock::now() + std::chrono::milliseconds(300);
-    PumpUntil([&] { return Clock::now() > end; });
+    zynbench::Settle();
 }
 
 TimedLauncher* Launcher()
@@ -65,6 +64,10 @@ TimedLauncher* Launcher()
             return static_cast<TimedLauncher*>(nullptr);
         auto* made = new TimedLauncher;
         made->PrepareRoot(); // as the program does once it is ready
+        // The toolkit's idle work of the start (a tooltip query the menus'
+        // tooltips queued: two round trips) is done before any open, as in
+        // the program, where nobody presses the key in the start's own turn.
+        zynbench::Settle();
         return made;
     }();
     return launcher;

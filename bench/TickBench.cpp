@@ -45,6 +45,10 @@ LaunchWindow* Launcher()
             return static_cast<LaunchWindow*>(nullptr);
         auto* made = new LaunchWindow;
         made->PrepareRoot(); // as the program does once it is ready
+        // The toolkit's idle work of the start (a tooltip query the menus'
+        // tooltips queued: two round trips) is done before any open, as in
+        // the program, where nobody presses the key in the start's own turn.
+        zynbench::Settle();
         return made;
     }();
     return launcher;
@@ -106,12 +110,7 @@ void RunAnimation(LaunchWindow& launcher, Turns& turns, bool first)
     }
 }
 
-// The display settles between two uses, as it would for a user.
-void Settle()
-{
-    const auto end = Clock::now() + std::chrono::milliseconds(300);
-    zynbench::PumpUntil([&] { return Clock::now() > end; });
-}
+using zynbench::Settle;
 
 void ReportAllocs(benchmark::State& state, std::vector<double>& allocs, const std::string& name)
 {
