@@ -133,14 +133,15 @@ void BM_LauncherTurns(benchmark::State& state)
     Turns open, close;
     std::vector<double> showCall;
     for (auto _ : state) {
+        const bool first = showCall.empty();
         const auto request = Clock::now();
         launcher->Toggle();
         showCall.push_back(Ms(Clock::now() - request));
-        RunAnimation(*launcher, open, showCall.size() == 1);
+        RunAnimation(*launcher, open, first);
         state.SetIterationTime(Ms(Clock::now() - request) / 1000.0);
         Settle();
         launcher->Toggle();
-        RunAnimation(*launcher, close, showCall.size() == 1);
+        RunAnimation(*launcher, close, first);
         zynbench::PumpUntil([&] { return !launcher->IsShown(); });
         Settle();
     }
