@@ -15,6 +15,11 @@ ObjectDC::ObjectDC(wxWindow* window)
         return;
     }
     hwnd = window;
+    // The window service paints the pushed content itself. Left to erase,
+    // the toolkit would make a drawing context on every exposure, asking the
+    // theme for its font; the first of them waits for the font library's
+    // start-up, 6-10 ms in the turn that first maps the launcher.
+    hwnd->SetBackgroundStyle(wxBG_STYLE_PAINT);
     prepared = zplat::GetWindowService().Prepare(hwnd->GetHandle(), zplat::WindowKind::Tool);
 }
 

@@ -491,6 +491,22 @@ TEST_F(Windows, ClientPointsMapToWhereTheWindowWasPlacedLast)
     EXPECT_EQ(wxPoint(x, y), wxPoint(340, 260)); // the server's window has not moved yet
 }
 
+// The window service paints an exposure: the toolkit makes no drawing
+// context of its own for it (one per exposure, and the first waits for the
+// font library's start-up).
+TEST_F(Windows, ExposuresAreNotErasedByTheToolkit)
+{
+    TestObject* w = Make<TestObject>();
+    int paints = 0, erases = 0;
+    w->Bind(wxEVT_PAINT, [&](wxPaintEvent&) { ++paints; });
+    w->Bind(wxEVT_ERASE_BACKGROUND, [&](wxEraseEvent&) { ++erases; });
+    ASSERT_TRUE(w->PushAt(Picture(40, 40, 0xFF30A0F0), wxPoint(500, 300)));
+    w->Show();
+    EXPECT_TRUE(Shows(520, 320, 0x30A0F0));
+    ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
+    EXPECT_EQ(erases, 0);
+}
+
 // The modal alert is a toolkit dialog that draws itself through an ObjectDC.
 TEST_F(Windows, DialogDrawsThroughItsOwnContext)
 {
