@@ -827,6 +827,26 @@ TEST_F(WidgetDesk, WidgetsStayBelowOtherWindowsAndAboveTheDesktop)
     EXPECT_FALSE(probe.IsAboveWindow(bar.barWindow, other));
 }
 
+// A desktop window that comes after the widgets are shown goes under them,
+// and so does the one that replaces it.
+TEST_F(WidgetDesk, WidgetsGoAboveADesktopWindowThatComesLater)
+{
+    HPBar bar(nullptr);
+    bar.Show(true);
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsOnScreen(bar.barWindow); }));
+    const unsigned long first = probe.MapForeignWindow(0, 0, 1920, 1080, true);
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsAboveWindow(bar.barWindow, first); }));
+    EXPECT_TRUE(probe.IsAbove(bar.iconWindow, bar.barWindow));
+
+    probe.DestroyForeignWindow(first);
+    const unsigned long second = probe.MapForeignWindow(0, 0, 1920, 1080, true);
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsAboveWindow(bar.barWindow, second); }));
+    bar.Show(false);
+    bar.Show(true);
+    EXPECT_TRUE(PumpUntil([&] { return probe.IsAboveWindow(bar.barWindow, second); }));
+    EXPECT_TRUE(probe.IsAbove(bar.iconWindow, bar.barWindow));
+}
+
 TEST_F(WidgetDesk, DialogsAWidgetOpensStandAboveIt)
 {
     HPBar bar(nullptr);

@@ -156,6 +156,12 @@ unsigned long ScreenProbe::MapForeignWindow(int x, int y, int width, int height,
     return w;
 }
 
+void ScreenProbe::DestroyForeignWindow(unsigned long window)
+{
+    XDestroyWindow(D(display), window);
+    XSync(D(display), False);
+}
+
 bool ScreenProbe::IsAboveWindow(const wxWindow* window, unsigned long other)
 {
     Display* d = D(display);

@@ -36,6 +36,8 @@ public:
     // by the window manager as a new window) and waited for. A desktop window
     // (the kind that draws the wallpaper) is kept below all others by the window manager.
     unsigned long MapForeignWindow(int x, int y, int width, int height, bool desktop = false);
+    // Destroys a window MapForeignWindow made.
+    void DestroyForeignWindow(unsigned long window);
     // Whether the window's top-level stands above the X window `other`.
     bool IsAboveWindow(const wxWindow* window, unsigned long other);
     // Whether the X input focus is on the window (its client window or a child of it).

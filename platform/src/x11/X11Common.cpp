@@ -32,7 +32,11 @@ ErrorTrap::ErrorTrap()
 
 ErrorTrap::~ErrorTrap()
 {
-    Code();
+    // Nobody asked for the code: the errors are dropped as they come, without
+    // the round trip that waiting for them would cost.
+    if (!popped)
+        if (GdkDisplay* display = gdk_display_get_default())
+            gdk_x11_display_error_trap_pop_ignored(display);
 }
 
 int ErrorTrap::Code()

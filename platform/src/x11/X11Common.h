@@ -14,6 +14,7 @@ Window GetWindow(void* widget);
 
 // Traps X errors for its lifetime; Code() syncs and gives the first error's
 // code (0 when none), e.g. BadAccess when another client holds a grab.
+// Without Code(), the errors are dropped and nothing waits for them.
 class ErrorTrap {
 public:
     ErrorTrap();

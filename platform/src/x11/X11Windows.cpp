@@ -336,6 +336,12 @@ private:
         if (!filtering) {
             gdk_window_add_filter(nullptr, &X11WindowService::Filter, this);
             filtering = true;
+            // GDK asks on a window's first paint whether the window manager
+            // syncs frames, and interns the hint's atom then: a round trip
+            // that, on the launcher's first open, waits 2-5 ms behind the
+            // compositor's paint. Asked once here, during the start.
+            if (GdkScreen* screen = gdk_screen_get_default())
+                gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"));
         }
         if (!mapHook) {
             mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
@@ -481,10 +487,12 @@ private:
         if (!b.image)
             return;
         if (b.usesShm) {
-            if (d) {
+            // The server reads through its own attachment, and the segment,
+            // marked for removal, goes once both sides have detached: nothing
+            // to wait for (it was a round trip per buffer on every close of a
+            // window, some hundred at the end of the program).
+            if (d)
                 XShmDetach(d, &b.shm);
-                XSync(d, False);
-            }
             shmdt(b.shm.shmaddr);
             b.image->data = nullptr;
         }
@@ -837,7 +845,7 @@ private:
             if (!root.xid)
                 return;
             Collect(root);
-            StackGroupAbove(d, DesktopFloor(d));
+            StackGroupAbove(d, Floor(d));
             XFlush(d);
             return;
         }
@@ -890,6 +898,48 @@ private:
             }
             sibling = xid;
         }
+    }
+
+    // DesktopFloor, asked of the server only when the window manager's client
+    // list has changed since: the lowered widgets restack on every close of the
+    // launcher, and the lookup is a round trip per client.
+    Window Floor(Display* d)
+    {
+        if (!floorKnown) {
+            WatchClientList(d);
+            floor = DesktopFloor(d);
+            floorKnown = true;
+        }
+        return floor;
+    }
+
+    // Selects the root window's property changes for this connection, keeping
+    // the events the toolkit selected there itself.
+    void WatchClientList(Display* d)
+    {
+        if (clientListAtom)
+            return;
+        clientListAtom = XInternAtom(d, "_NET_CLIENT_LIST", False);
+        XWindowAttributes attrs{};
+        if (XGetWindowAttributes(d, DefaultRootWindow(d), &attrs))
+            XSelectInput(d, DefaultRootWindow(d), attrs.your_event_mask | PropertyChangeMask);
+    }
+
+    // A desktop window came or went: the lowered groups go back onto the
+    // (new) floor.
+    void OnClientListChange()
+    {
+        floorKnown = false;
+        std::vector<Window32*> roots;
+        for (auto& w : windows) {
+            if (!w->bottom)
+                continue;
+            Window32& root = GroupRoot(*w);
+            if (root.xid && gtk_widget_get_mapped(root.widget) && std::find(roots.begin(), roots.end(), &root) == roots.end())
+                roots.push_back(&root);
+        }
+        for (Window32* root : roots)
+            Restack(*root);
     }
 
     // The top-most window manager frame of a desktop window (the one that
@@ -1077,6 +1127,9 @@ private:
             self->OnCompletion(*reinterpret_cast<XShmCompletionEvent*>(ev));
             return GDK_FILTER_REMOVE;
         }
+        if (ev->type == PropertyNotify && ev->xproperty.atom == self->clientListAtom && self->clientListAtom &&
+            ev->xproperty.window == DefaultRootWindow(ev->xany.display))
+            self->OnClientListChange();
         if (ev->type != ConfigureNotify)
             return GDK_FILTER_CONTINUE;
         if (Window32* w = self->FindXid(ev->xconfigure.window)) {
@@ -1096,6 +1149,9 @@ private:
     std::vector<Window> dialogs; // client windows of the program's shown dialogs and frames
     std::vector<Window> group, stackList, frames;
     bool filtering = false;
+    Atom clientListAtom = 0; // watched once the floor was first asked for
+    Window floor = 0;
+    bool floorKnown = false;
     gulong mapHook = 0;
     gulong unmapHook = 0;
 };
