@@ -284,6 +284,12 @@ TEST_F(WidgetDesk, HPBarShowsTheCurrentMinuteWhenShownAndTicksOnTheMinute)
         EXPECT_EQ(bar.GetInterval(), 60000);
         bar.tickCount = 1;
         bar.Show(false);
+        // Gone from the screen before the next case shows it: a compositor
+        // (picom 9.1 here) can miss a window unmapped and mapped again at
+        // once. The widgets hide as the launcher opens and show as it closes,
+        // never in one instant.
+        const wxPoint at = bar.barWindow->GetPosition() + p;
+        EXPECT_TRUE(PumpUntil([&] { return !NearRgb(probe.Pixel(at.x, at.y), bar.barCanvas.GetPixel(p.x, p.y) & 0xFFFFFF); }));
     }
 }
 
