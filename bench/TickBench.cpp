@@ -1,7 +1,8 @@
 // The animation ticks of the launcher as it opens and closes with the build's
 // default menu on the session's screen (1920 x 1080 under scripts/session.sh):
-// every turn of the event loop while the backdrop fades and the root menu's
-// items slide, timed and with its allocations counted: the turns that run a
+// every turn of the event loop (its events, then the idle pass) while the
+// backdrop fades and the root menu's items slide, timed and with its
+// allocations counted: the turns that run a
 // tick (compose what changed and push it), the first three of them on their
 // own (the windows mapped just before make them the slowest), and the other
 // turns; then the ticks alone: each animator's Notify, which is the compose
@@ -95,6 +96,7 @@ void RunAnimation(LaunchWindow& launcher, Turns& turns, bool first)
         const auto t0 = Clock::now();
         loop->Dispatch();
         wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle(); // as the toolkit's loop does once the turn's events are handled
         const double took = Ms(Clock::now() - t0);
         const long allocated = allocations.load() - before;
         if (Drawn(launcher) == drawn) {

@@ -58,6 +58,10 @@ protected:
     // toolkit would otherwise ask on every pointer crossing and motion.
     void DoClientToScreen(int* x, int* y) const override;
     void DoScreenToClient(int* x, int* y) const override;
+    // The toolkit's idle pass without its events: after every event-loop turn
+    // it sends an idle and an update event to every window, and again to each
+    // owned window through its owner, which no themed window handles.
+    bool SendIdleEvents(wxIdleEvent& event) override;
 
     ObjectDC objectDC;
 

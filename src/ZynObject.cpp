@@ -35,6 +35,18 @@ ZynObject::ZynObject(wxWindow* parent, const wxString& title, const wxPoint& pos
 
 ZynObject::~ZynObject() = default;
 
+bool ZynObject::SendIdleEvents(wxIdleEvent& event)
+{
+    // The toolkit's own upkeep still runs (a delayed show or focus); top-level
+    // children have their own pass, from the list of all top-level windows.
+    OnInternalIdle();
+    bool more = false;
+    for (wxWindow* child : GetChildren())
+        if (!child->IsTopLevel() && child->SendIdleEvents(event))
+            more = true;
+    return more;
+}
+
 bool ZynObject::SetOwner(ZynObject* owner)
 {
     return objectDC.SetOwner(owner);
