@@ -10,7 +10,10 @@
 // full-screen pixmap back to the system faults it in again on every map, which
 // costs it 15-50 ms here; no_fault_* are the opens where it reused its memory.
 // A bare X client's full-screen window, mapped the same way, gives the floor
-// (BM_BareWindowMapVisible).
+// (BM_BareWindowMapVisible). Each runs twice: the opens follow each other as
+// soon as the screen is still (/0), and after a second and a half of quiet
+// (/1500), as a user's open mostly comes; the compositor and the server are
+// slower to answer then.
 //   ./scripts/session.sh -- build/bin/zyn-bench-open
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -190,6 +194,12 @@ private:
     KeyCode ctrl = 0, alt = 0, key = 0;
 };
 
+// The quiet the bench's argument asks for before an open, once the screen is still.
+void Quiet(const benchmark::State& state)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+}
+
 // Hot key press -> darkened backdrop on screen, over several starts of the program.
 void BM_HotkeyToBackdropVisible(benchmark::State& state)
 {
@@ -219,6 +229,7 @@ void BM_HotkeyToBackdropVisible(benchmark::State& state)
             desktop = screen.Probe();
         }
         const bool firstOpen = (opens - 1) % OpensPerStart == 0;
+        Quiet(state);
         const long long faultsBefore = serverFaults();
         const double took = screen.PressUntilProbeLeaves(desktop);
         const long long faultsAfter = serverFaults();
@@ -251,7 +262,7 @@ void BM_HotkeyToBackdropVisible(benchmark::State& state)
     }
     state.counters["not_shown"] = failed;
 }
-BENCHMARK(BM_HotkeyToBackdropVisible)->UseManualTime()->Iterations(12 * OpensPerStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeyToBackdropVisible)->Arg(0)->Arg(1500)->UseManualTime()->Iterations(12 * OpensPerStart)->Unit(benchmark::kMillisecond);
 
 // The floor under the same compositor: a bare X client's full-screen window,
 // its content a translucent colour the server holds (as the backdrop's is),
@@ -283,6 +294,7 @@ void BM_BareWindowMapVisible(benchmark::State& state)
     const uint32_t desktop = screen.Probe();
     std::vector<double> all;
     for (auto _ : state) {
+        Quiet(state);
         const double took = screen.UntilProbeLeaves(desktop, [&] {
             XMapWindow(d, w);
             XFlush(d);
@@ -307,7 +319,7 @@ void BM_BareWindowMapVisible(benchmark::State& state)
     XFreeColormap(d, a.colormap);
     zynbench::ReportTimes(state, all);
 }
-BENCHMARK(BM_BareWindowMapVisible)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWindowMapVisible)->Arg(0)->Arg(1500)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
