@@ -2,6 +2,7 @@
 // stacking, and the frame rules of the object base.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -505,6 +506,26 @@ TEST_F(Windows, ExposuresAreNotErasedByTheToolkit)
     EXPECT_TRUE(Shows(520, 320, 0x30A0F0));
     ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
     EXPECT_EQ(erases, 0);
+}
+
+// Shown and hidden again and again, as the launcher's items are on every
+// open, a themed window takes no more memory each time.
+TEST_F(Windows, ShowingAWindowAgainAndAgainTakesNoMoreMemory)
+{
+    TestObject* w = Square(wxPoint(600, 400), 20, 0xFF30A0F0);
+    MapTakenIn(w);
+    const auto cycles = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            w->Hide();
+            zyntest::SyncToolkit();
+            w->Show();
+            zyntest::SyncToolkit();
+        }
+    };
+    cycles(20); // the toolkit's own caches fill
+    const long before = static_cast<long>(mallinfo2().uordblks);
+    cycles(300);
+    EXPECT_LT(static_cast<long>(mallinfo2().uordblks) - before, 16 * 1024L);
 }
 
 // The modal alert is a toolkit dialog that draws itself through an ObjectDC.
