@@ -92,6 +92,18 @@ inline void Settle(int ms = 300)
     PumpUntil([&] { return Clock::now() > end; });
 }
 
+// Readies a new launcher as the program does once it is ready, then lets the
+// toolkit's idle work of the start run (a tooltip query the menus' tooltips
+// queued: two round trips) before any open, as in the program, where nobody
+// presses the key in the start's own turn.
+template <class Launcher>
+Launcher* ReadyAsTheProgramDoes(Launcher* made)
+{
+    made->PrepareRoot();
+    Settle();
+    return made;
+}
+
 // Sets name + "median_ms" and name + "worst_ms" from times in ms.
 inline void ReportTimes(benchmark::State& state, std::vector<double>& ms, const std::string& name = "")
 {

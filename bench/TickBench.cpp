@@ -44,13 +44,7 @@ LaunchWindow* Launcher()
         EnterAppDir();
         if (!FontManager::Initial() || !BitmapManager::Initial())
             return static_cast<LaunchWindow*>(nullptr);
-        auto* made = new LaunchWindow;
-        made->PrepareRoot(); // as the program does once it is ready
-        // The toolkit's idle work of the start (a tooltip query the menus'
-        // tooltips queued: two round trips) is done before any open, as in
-        // the program, where nobody presses the key in the start's own turn.
-        zynbench::Settle();
-        return made;
+        return zynbench::ReadyAsTheProgramDoes(new LaunchWindow);
     }();
     return launcher;
 }

@@ -1132,7 +1132,7 @@ private:
             self->OnCompletion(*reinterpret_cast<XShmCompletionEvent*>(ev));
             return GDK_FILTER_REMOVE;
         }
-        if (ev->type == PropertyNotify && ev->xproperty.atom == self->clientListAtom && self->clientListAtom &&
+        if (ev->type == PropertyNotify && self->clientListAtom && ev->xproperty.atom == self->clientListAtom &&
             ev->xproperty.window == DefaultRootWindow(ev->xany.display))
             self->OnClientListChange();
         if (ev->type != ConfigureNotify)
