@@ -53,14 +53,15 @@ public:
 
 ZynUtils& wxGetApp();
 
-// The system's language, with the program's catalog of that name from "./Langs".
-void InitTranslations(wxLocale& locale);
 bool InitManagers();
 // What the about box shows.
 wxAboutDialogInfo AboutBoxInfo();
 // The about box, not yet shown.
 wxDialog* CreateAboutBox(wxWindow* parent);
 void ShowAboutBox();
+// Installs the crash handler with the report's texts as the catalogs give them now
+// (in main before the toolkit starts, and again once the catalogs are loaded).
+void InstallCrashReport();
 // The crash report box; shown by the report process that the crash handler starts.
 void ReportFatalError();
 // The environment flag that makes a start of the program show the crash report.

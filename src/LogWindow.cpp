@@ -2,9 +2,9 @@
 
 #include <wx/msgout.h>
 
+#include "AtomicFile.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
-#include "RegularFile.h"
 #include "SystemPaths.h"
 #include "ZynLog.h"
 
@@ -21,11 +21,11 @@ LogWindow::LogWindow()
     : stamp(wxDateTime::Now())
 {
     previousTarget = wxLog::SetActiveTarget(this);
-    bool opened;
+    wxString path, error;
+    bool opened = WritablePath(AppPath("Verbose.log"), path, error);
     {
         wxLogNull quiet; // reported below, in the log's own words
-        const wxString path = AppPath("Verbose.log");
-        opened = RegularFile::IsReplaceable(path) && file.Create(path, true) &&
+        opened = opened && file.Create(path, true) &&
                  WriteLine(file, "Zyn Utils Verbose Log - " + stamp.Format("%Y-%m-%d %H:%M:%S"));
     }
     if (!opened) {

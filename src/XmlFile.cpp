@@ -1,10 +1,7 @@
 #include "XmlFile.h"
 
-#include <algorithm>
-
 #include <expat.h>
 
-#include <cstdio>
 #include <string>
 
 #include <wx/filefn.h>
@@ -159,30 +156,9 @@ bool Read(wxXmlDocument& doc, const wxString& path, wxString& error)
 {
     doc.SetDocumentNode(nullptr);
     // Only a regular file is opened: a FIFO would hold the start.
-    wxFile regular;
-    FILE* file = RegularFile::Open(path, regular) ? fdopen(regular.Detach(), "rb") : nullptr;
-    if (!file) {
-        error = "the file cannot be opened";
-        return false;
-    }
-    // One byte more than allowed tells a file above the bound, whatever stat says.
-    // Read in pieces, so that a small file costs its own size and not the bound's.
-    const size_t limit = static_cast<size_t>(MaxBytes) + 1;
     std::string bytes;
-    char piece[16384];
-    while (bytes.size() < limit) {
-        const size_t want = std::min(sizeof piece, limit - bytes.size());
-        const size_t got = std::fread(piece, 1, want, file);
-        bytes.append(piece, got);
-        if (got < want)
-            break;
-    }
-    const bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-        error = "the file cannot be read";
+    if (!RegularFile::Read(path, static_cast<size_t>(MaxBytes), bytes, error))
         return false;
-    }
     return Parse(doc, bytes.data(), bytes.size(), error);
 }
 

@@ -38,6 +38,7 @@
 #include "PreferenceFrame.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
+#include "Translations.h"
 #include "TrayIcon.h"
 #include "WinFX.h"
 #include "ZynLog.h"
@@ -318,15 +319,6 @@ ZynUtils& wxGetApp()
     return *static_cast<ZynUtils*>(wxApp::GetInstance());
 }
 
-void InitTranslations(wxLocale& locale)
-{
-    // An uninstalled system locale would otherwise stop the start with a modal box.
-    wxLogNull quiet;
-    locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix("./Langs");
-    locale.AddCatalog(locale.GetCanonicalName());
-}
-
 ZynUtils::ZynUtils()
 {
     // The toolkit names the program by it, as in the title of its log box ("%s Error").
@@ -338,7 +330,7 @@ bool ZynUtils::OnInit()
 {
     wxSetAssertHandler(LogAssert);
     wxInitAllImageHandlers();
-    InitTranslations(m_locale);
+    const wxArrayString skippedCatalogs = InitTranslations(m_locale);
 
     if (!CheckEnvironment())
         return false;
@@ -351,6 +343,8 @@ bool ZynUtils::OnInit()
 
     ZLOG_INFO("Zyn Utils Started.");
     ZLOG_INFO("Initializing...");
+    for (const wxString& skipped : skippedCatalogs)
+        ZLOG_ERROR("%s", skipped);
     // Real-time priority can starve the whole desktop; the program keeps its normal priority.
     ZLOG_INFO("Real-time priority skipped.");
     // What a kill during a save left is of no use: the files it was to replace are whole.
@@ -446,11 +440,7 @@ bool ZynUtils::CheckEnvironment()
         OpenDialogs.EndAll([this] { Quit(false); });
     });
 
-    zplat::CrashReport report;
-    report.text = wxString(_("Oops!")).utf8_string() + ": " +
-                  wxString(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file.")).utf8_string();
-    report.envFlag = CrashReportFlag;
-    zplat::InstallCrashHandler(report);
+    InstallCrashReport(); // in the catalog's language now
     return true;
 }
 
@@ -466,6 +456,15 @@ bool InitManagers()
     SoundManager::Initial(); // a sound that failed stays silent
     CreateWidgets();
     return true;
+}
+
+void InstallCrashReport()
+{
+    zplat::CrashReport report;
+    report.text = wxString(_("Oops!")).utf8_string() + ": " +
+                  wxString(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file.")).utf8_string();
+    report.envFlag = CrashReportFlag;
+    zplat::InstallCrashHandler(report);
 }
 
 void ReportFatalError()
