@@ -2,6 +2,8 @@
 // the root menu, its show, hide and close sequences and its backdrop on screen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "ListItem.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
+#include "WriteCases.h"
 #include "ZynWidget.h"
 
 using zyntest::Describe;
@@ -354,16 +357,68 @@ TEST_F(LaunchWindowTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 {
     const std::string mine = Launcher(RootMenu(Icon("Mine")));
     LaunchWindow* window = Make(mine);
-    // The temporary file the write goes through cannot be made.
-    std::filesystem::create_directory(Path("launcher.xml.tmp"));
+    // A file size limit makes write(2) fail with EFBIG, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture capture;
-    EXPECT_FALSE(window->SaveLauncherXml());
+    const bool written = window->SaveLauncherXml();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(written);
     ASSERT_EQ(Errors(capture).size(), 1u) << capture.Text();
     EXPECT_EQ(Errors(capture)[0].rfind("Cannot write \"launcher.xml\": ", 0), 0u) << capture.Text();
     EXPECT_EQ(Saved(), mine);
-    std::filesystem::remove(Path("launcher.xml.tmp"));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(Path("launcher.xml")), std::vector<std::string>{});
     EXPECT_TRUE(window->SaveLauncherXml());
     EXPECT_NE(Saved().find("<name>Mine</name>"), std::string::npos);
+}
+
+// What stands at the menu file's name when it is written decides, whatever stood
+// there when it was read: a link to a regular file is written through and stays;
+// anything else is kept aside and a regular file takes its place.
+TEST_F(LaunchWindowTest, AtTheWriteALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
+{
+    for (const zyntest::InPlaceCase& c : zyntest::InPlaceCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        LaunchWindow* window = Make(Launcher(RootMenu(Icon("Mine"))));
+        std::filesystem::remove(Path("launcher.xml"));
+        if (c.make(Path("launcher.xml"), scratch.Path())) {
+            LogCapture capture;
+            EXPECT_TRUE(window->SaveLauncherXml()) << capture.Text();
+            EXPECT_TRUE(zyntest::WrittenAsAsked(c, Path("launcher.xml"), scratch.Path(), "<name>Mine</name>"));
+            const std::vector<std::string> kept = {"\"~/launcher.xml\" is not a regular file nor a link to one; it is kept as "
+                                                   "\"~/launcher.xml.bak\" and a file is written in its place."};
+            EXPECT_EQ(Errors(capture), c.writtenThrough ? std::vector<std::string>{} : kept) << capture.Text();
+        } // else a device node needs the right to make one
+        window->Destroy();
+        Reap();
+        std::filesystem::remove_all(Path("launcher.xml"));
+        std::filesystem::remove_all(Path("launcher.xml.bak"));
+    }
+}
+
+// Nothing at the name the writes once went through holds a save, and the save leaves it as it is.
+TEST_F(LaunchWindowTest, NothingAtATemporaryNameHoldsTheSave)
+{
+    for (const zyntest::AtTemporaryCase& c : zyntest::AtTemporaryCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        LaunchWindow* window = Make(Launcher(RootMenu(Icon("Mine"))));
+        c.make(Path("launcher.xml.tmp"), scratch.Path());
+        LogCapture capture;
+        EXPECT_TRUE(window->SaveLauncherXml()) << capture.Text();
+        EXPECT_NE(Saved().find("<name>Mine</name>"), std::string::npos);
+        EXPECT_TRUE(c.stays(Path("launcher.xml.tmp")));
+        EXPECT_EQ(zyntest::FreshTemporariesOf(Path("launcher.xml")), std::vector<std::string>{});
+        window->Destroy();
+        Reap();
+        std::filesystem::remove_all(Path("launcher.xml.tmp"));
+    }
 }
 
 TEST_F(LaunchWindowTest, ShowPlacesTheRootMenuAndFadesTheBackdropInAndOut)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include <wx/log.h>
@@ -9,6 +10,7 @@
 #include "LogWindow.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
+#include "WriteCases.h"
 
 using zyntest::ReadFile;
 
@@ -165,6 +167,26 @@ TEST_F(LogWindowTest, AFileThatCannotBeOpenedIsReportedAndRecordsStillReachTheDi
     log.Flush();
     ASSERT_EQ(log.shown.size(), 2u);
     EXPECT_EQ(log.shown[1], (std::vector<std::string>{"still collected", "next"}));
+}
+
+// The log file keeps the rule of every file the program writes: a link to a regular
+// file is written through and stays; anything else is kept aside and a file takes its place.
+TEST_F(LogWindowTest, ALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
+{
+    const std::string path = app / "Verbose.log";
+    for (const zyntest::InPlaceCase& c : zyntest::InPlaceCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        if (!c.make(path, scratch.Path()))
+            continue; // a device node needs the right to make one
+        {
+            ShownLogWindow log;
+            wxLogMessage("recorded");
+        }
+        EXPECT_TRUE(zyntest::WrittenAsAsked(c, path, scratch.Path(), "<Message> recorded\n"));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".bak");
+    }
 }
 
 } // namespace
