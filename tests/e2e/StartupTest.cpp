@@ -160,6 +160,23 @@ TEST(Startup, CrashReportsOopsAndLeavesInputUsable)
     zyntest::KillOwnerOf(box);
 }
 
+// A crash while the toolkit starts, before the program's own start has run a line
+// (a module of the toolkit's that dies as it loads), is reported all the same.
+TEST(Startup, ACrashWhileTheToolkitStartsIsReported)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t pid = app.Start({"GTK_MODULES=" + std::string(ZYN_BIN_DIR) + "/zyn-crash-module.so"});
+    const int status = app.WaitExit(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << app.Output();
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_NE(app.Output().find("Oops!: Zyn Utils was already stopped :("), std::string::npos) << app.Output();
+    EXPECT_FALSE(std::filesystem::exists(app.PathOf("Verbose.log"))) << "the program's own start never ran";
+    const std::string box = zyntest::WaitForWindow("Oops!");
+    EXPECT_FALSE(box.empty()) << "no \"Oops!\" box";
+    zyntest::KillOwnerOf(box);
+}
+
 TEST(Startup, StartWithSystemWritesAnEntryForTheFolderItStartedFrom)
 {
     zyntest::TempDir config;
