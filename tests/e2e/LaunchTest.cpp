@@ -31,6 +31,7 @@
 #include "MenuXml.h"
 #include "OtherWindow.h"
 #include "ScreenProbe.h"
+#include "WriteCases.h"
 #include "XClient.h"
 
 using zyntest::AppRunner;
@@ -587,9 +588,9 @@ TEST_F(Launch, TheSessionsEndClosesTheLauncherWithoutAsking)
     }
 }
 
-// Waits, without polling, for an event of mask on the file name in the watched
-// folder watch of the inotify instance fd; false after timeoutMs.
-bool WaitForFileEvent(int fd, int watch, const char* name, uint32_t mask, int timeoutMs)
+// Waits, without polling, for an event of mask on a file whose name begins with
+// prefix in the watched folder watch of the inotify instance fd; false after timeoutMs.
+bool WaitForFileEvent(int fd, int watch, const char* prefix, uint32_t mask, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     alignas(inotify_event) char events[4096];
@@ -604,7 +605,7 @@ bool WaitForFileEvent(int fd, int watch, const char* name, uint32_t mask, int ti
         const ssize_t n = read(fd, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->wd == watch && (e->mask & mask) && e->len && std::strcmp(e->name, name) == 0)
+            if (e->wd == watch && (e->mask & mask) && e->len && std::strncmp(e->name, prefix, std::strlen(prefix)) == 0)
                 return true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
@@ -625,23 +626,24 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
     const int configs = inotify_add_watch(inotify, app.PathOf("Configs").c_str(), IN_CREATE | IN_MODIFY);
     ASSERT_GE(top, 0);
     ASSERT_GE(configs, 0);
-    // Each save makes its temporary file afresh and fills it with one write; the
-    // flush to the disk and the rename over the file follow. A kill aimed at the
-    // making or the filling of either file's temporary lands inside its write when
-    // the temporary is still there after the kill.
+    // Each save makes its temporary file under a fresh name and fills it with one
+    // write; the flush to the disk and the rename over the file follow. A kill aimed
+    // at the making or the filling of either file's temporary lands inside its write
+    // when the temporary is still there after the kill.
     struct Aim {
         const char* name;
         int watch;
         const char* temporary;
-        std::string path;
+        std::string file;
         uint32_t event;
     };
     const Aim aims[] = {
-        {"menu file made", top, "launcher.xml.tmp", app.PathOf("launcher.xml.tmp"), IN_CREATE},
-        {"menu file filled", top, "launcher.xml.tmp", app.PathOf("launcher.xml.tmp"), IN_MODIFY},
-        {"settings made", configs, "Core.xml.tmp", app.PathOf("Configs/Core.xml.tmp"), IN_CREATE},
-        {"settings filled", configs, "Core.xml.tmp", app.PathOf("Configs/Core.xml.tmp"), IN_MODIFY},
+        {"menu file made", top, "launcher.xml.tmp.", file, IN_CREATE},
+        {"menu file filled", top, "launcher.xml.tmp.", file, IN_MODIFY},
+        {"settings made", configs, "Core.xml.tmp.", app.PathOf("Configs/Core.xml"), IN_CREATE},
+        {"settings filled", configs, "Core.xml.tmp.", app.PathOf("Configs/Core.xml"), IN_MODIFY},
     };
+    const auto leftOf = [](const std::string& saved) { return !zyntest::FreshTemporariesOf(saved).empty(); };
     std::mt19937 random(20130309);
     const int runs = 96;
     int aimed = 0;
@@ -651,8 +653,9 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
         SCOPED_TRACE(run);
         std::filesystem::remove(app.PathOf("Verbose.log"));
         // What an earlier kill left: whatever is there after this one is this run's.
-        std::filesystem::remove(aims[0].path);
-        std::filesystem::remove(aims[2].path);
+        for (const Aim* saved : {&aims[0], &aims[2]})
+            for (const std::string& left : zyntest::FreshTemporariesOf(saved->file))
+                std::filesystem::remove(left);
         const pid_t pid = app.Start({path});
         ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output();
         char events[4096];
@@ -669,9 +672,9 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
         kill(pid, SIGKILL);
         ASSERT_NE(app.WaitExit(pid), -1);
         if (aim)
-            cutShort += std::filesystem::exists(aim->path);
+            cutShort += leftOf(aim->file);
         else
-            otherCutShort += std::filesystem::exists(aims[0].path) || std::filesystem::exists(aims[2].path);
+            otherCutShort += leftOf(aims[0].file) || leftOf(aims[2].file);
         auto doc = ReadMenuFile(file);
         ASSERT_TRUE(doc) << zyntest::ReadFile(file);
         ASSERT_TRUE(MenuXml::SameData(expected->GetRoot(), doc->GetRoot())) << zyntest::ReadFile(file);

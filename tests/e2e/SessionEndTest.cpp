@@ -12,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AppRunner.h"
+#include "WriteCases.h"
 
 using zyntest::AppRunner;
 using zyntest::ReadFile;
@@ -71,11 +73,15 @@ TEST(SessionEnd, AFailedSaveAtTheEndIsReportedAndTheProgramEnds)
     app.WriteQuietVerboseCore();
     const pid_t pid = app.Start();
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    // A folder in the menu file's place, which cannot be kept aside: every name for a copy is taken.
     std::filesystem::remove(app.PathOf("launcher.xml"));
     std::filesystem::create_directory(app.PathOf("launcher.xml"));
+    for (int n = 0; n < 100; ++n)
+        zyntest::WriteFile(app.PathOf("launcher.xml.bak" + (n ? "." + std::to_string(n) : std::string())), "copy");
 
     EndSession(app, pid);
-    const std::string message = "Cannot write \"launcher.xml\": Is a directory.";
+    const std::string message =
+        "Cannot write \"launcher.xml\": it is no regular file and cannot be kept aside (too many copies).";
     EXPECT_NE(app.Log().find("<Error> " + message), std::string::npos) << app.Log();
     EXPECT_NE(app.Output().find(message), std::string::npos) << app.Output();
     EXPECT_NE(ReadFile(app.PathOf("Configs/Core.xml")).find("\"Application\""), std::string::npos);
@@ -108,8 +114,8 @@ TEST(SessionEnd, AFullDiskKeepsTheOldFiles)
     EndSession(app, pid);
     EXPECT_EQ(ReadFile(app.PathOf("launcher.xml")), menu);
     EXPECT_EQ(ReadFile(app.PathOf("Configs/Core.xml")), core);
-    EXPECT_FALSE(fs::exists(app.PathOf("launcher.xml.tmp")));
-    EXPECT_FALSE(fs::exists(app.PathOf("Configs/Core.xml.tmp")));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(app.PathOf("launcher.xml")), std::vector<std::string>{});
+    EXPECT_EQ(zyntest::FreshTemporariesOf(app.PathOf("Configs/Core.xml")), std::vector<std::string>{});
     const std::string output = app.Output();
     EXPECT_NE(output.find("Cannot write \"launcher.xml\": No space left on device."), std::string::npos) << output;
     EXPECT_NE(output.find("Can not save \"Configs/Core.xml\": No space left on device."), std::string::npos) << output;

@@ -87,7 +87,7 @@ TEST_F(FileConfigTest, MissingFileGivesDefaultsAndExitWritesExactlyTheWrittenKey
         "    <property key=\"HPName\" value=\"&lt;Ann &amp; &quot;Bo&quot;&gt; \xC3\xA9\"/>\n"
         "  </config>\n"
         "</Core>\n");
-    EXPECT_FALSE(Exists("Configs/Core.xml.tmp"));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(CorePath()), std::vector<std::string>{});
 
     // The next run reads back what was written.
     ConfigImpl* again = GetConfig(cfg::Core);
