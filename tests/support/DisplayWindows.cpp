@@ -46,6 +46,20 @@ bool ReadImage(Display* d, Drawable drawable, int x, int y, int width, int heigh
 
 } // namespace
 
+Window TopLevelWindow(Display* d, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (window && XQueryTree(d, window, &root, &parent, &children, &count)) {
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
 DisplayWindows::DisplayWindows(const std::string& display)
     : d(XOpenDisplay(display.empty() ? nullptr : display.c_str()))
 {
@@ -72,16 +86,7 @@ std::vector<Window> DisplayWindows::StackingOrder()
 Window DisplayWindows::TopLevelOf(Window window)
 {
     QuietErrors quiet(d);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (window && XQueryTree(d, window, &root, &parent, &children, &count)) {
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return window;
-        window = parent;
-    }
-    return 0;
+    return TopLevelWindow(d, window);
 }
 
 std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)

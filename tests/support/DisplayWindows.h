@@ -13,6 +13,9 @@
 
 namespace zyntest {
 
+// The root's child that holds window: itself, or its window manager's frame; 0 when gone.
+Window TopLevelWindow(Display* d, Window window);
+
 class DisplayWindows {
 public:
     // The display named (":N"), or the session's.
