@@ -189,7 +189,9 @@ TEST(Updater, QuestionStandsAboveTheProgramsThemedWindows)
                display.Cardinal(std::stoul(launcher), "_NET_WM_WINDOW_OPACITY", 0) == 150ul * 0x01010101ul;
     };
     ASSERT_TRUE(zyntest::WaitUntil(backdropUp)) << app.Log();
-    EXPECT_TRUE(onTop()) << why;
+    // A window of the launcher is on top for the moment between its map and
+    // its restack (the toolkit raises what it maps).
+    EXPECT_TRUE(zyntest::WaitUntil(onTop)) << why;
     zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), "updater-question-above-launcher.png");
 
     zyntest::Shell("xdotool windowactivate --sync " + found + " key Escape");
