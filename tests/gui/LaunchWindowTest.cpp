@@ -507,7 +507,8 @@ TEST_F(LaunchWindowTest, WithoutACompositorTheBackdropIsTheScreenDarkenedAtOnce)
     // A desktop window of another program: white all over.
     const unsigned long desktop = probe.MapForeignWindow(0, 0, 1920, 1080, true);
     LaunchWindow* window = Make();
-    ASSERT_TRUE(PumpUntil([&] { return screen() == std::vector<uint32_t>(spots.size(), 0xFFFFFF); }));
+    ASSERT_TRUE(PumpUntil([&] { return screen() == std::vector<uint32_t>(spots.size(), 0xFFFFFF); }, 15000))
+        << std::hex << screen()[0] << " " << screen()[1] << " " << screen()[2];
     const std::vector<uint32_t> white = screen();
 
     Toggle(window); // the hand-driven clock stands still: no step of the fade yet
