@@ -97,8 +97,13 @@ private:
     // raise: bring the backdrop on top of the other windows first (a show from outside).
     void ShowSequence(bool raise);
     void HideSequence();
-    // Fades the backdrop to alpha (ease-out when it rises, ease-in when it falls).
+    // Fades the backdrop to alpha (ease-out when it rises, ease-in when it
+    // falls, curve 0 at once).
     void Fade(int alpha, uint32_t curve);
+    // Without a compositor: the backdrop becomes the screen darkened; true while it is.
+    bool TakeScreenBackdrop();
+    // The hidden backdrop shows its one colour again.
+    void DropScreenBackdrop();
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
@@ -110,6 +115,7 @@ private:
 
     bool shown = false;
     bool closing = false;
+    bool screenBackdrop = false; // the backdrop is a darkened copy of the screen
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;
 

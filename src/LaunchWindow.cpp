@@ -197,13 +197,17 @@ void LaunchWindow::Toggle()
 
 void LaunchWindow::ShowSequence(bool raise)
 {
+    // First, while the screen shows nothing of the launcher yet.
+    const bool screenCopy = TakeScreenBackdrop();
     HotkeyManager::SetHook(false);
     shown = true;
     // The cursor is read before the backdrop maps: any question to the server
     // after the map waits until it has dealt with the new full-screen window.
     PlaceRoot();
     // The fade's clock starts first: its first step does not wait for the work below.
-    Fade(Launch::BackdropAlpha, EFFECT_EASE_OUT);
+    // A copy of the screen is darkened already: it shows whole from the first
+    // step (no curve jumps to the end).
+    Fade(Launch::BackdropAlpha, screenCopy ? 0u : static_cast<uint32_t>(EFFECT_EASE_OUT));
     // A window mapped later stands above: the backdrop is up (and on top) before
     // the menu's items appear, so they stand above it.
     wxTopLevelWindow::Show(true);
@@ -233,6 +237,33 @@ void LaunchWindow::HideSequence()
         tray->menu->Show(false);
     Fade(0, EFFECT_EASE_IN);
     shown = false;
+}
+
+// Without a compositor nothing blends: the translucent black would show
+// opaque. The backdrop then shows the screen as it is before the open,
+// darkened as that black would darken it. Kept while the backdrop still shows
+// (a fade-out turned back), which a new copy would darken twice; at alpha 0 it
+// shows nothing. True while the backdrop is such a copy.
+bool LaunchWindow::TakeScreenBackdrop()
+{
+    const bool onScreen = IsShown() && frame.alpha > 0;
+    if (!screenBackdrop && !onScreen && !zplat::GetWindowService().IsComposited()) {
+        objectDC.pos = ZeroPoint;
+        objectDC.size = Launch::ScreenSize;
+        screenBackdrop = objectDC.UpdateScreen(Launch::BackdropAlpha, true);
+    }
+    return screenBackdrop;
+}
+
+// The hidden backdrop goes back to its one colour; the server frees the copy.
+void LaunchWindow::DropScreenBackdrop()
+{
+    if (!screenBackdrop)
+        return;
+    screenBackdrop = false;
+    objectDC.pos = ZeroPoint;
+    objectDC.size = Launch::ScreenSize;
+    objectDC.UpdateSolid(BackdropColour, true);
 }
 
 void LaunchWindow::Fade(int alpha, uint32_t curve)
@@ -306,6 +337,8 @@ void LaunchWindow::OnAnimationEnd()
     wxTopLevelWindow::Show(false);
     if (closing)
         DestroyNow();
+    else
+        DropScreenBackdrop();
 }
 
 void LaunchWindow::DestroyNow()

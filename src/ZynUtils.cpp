@@ -47,6 +47,7 @@
 #include "zplat/Desktop.h"
 #include "zplat/Process.h"
 #include "zplat/Session.h"
+#include "zplat/Windows.h"
 
 bool CheckUpdateFlag = true;
 bool ShowSplashFlag = true;
@@ -222,13 +223,27 @@ bool RunCommand(const wxString& command)
 }
 
 // The Updater, when the build has one: "zyn-updater" in AppDir, not waited for.
+// Its question is a plain message box, which the themed windows (the welcome
+// first) would cover: while it runs, its windows count as the program's dialogs.
+// What it says goes to the verbose log.
 void StartUpdater()
 {
     const wxString updater = AppPath("zyn-updater");
     if (!wxFileExists(updater))
         return;
     ZLOG_INFO("Starting the Updater.");
-    Spawn(wxArrayString(1, &updater));
+    std::string error;
+    int pid = 0;
+    const bool started = zplat::StartProcess({updater.utf8_string()}, error, [](const zplat::ProcessEnd& end) {
+        zplat::GetWindowService().SetHelperProcess(0);
+        if (!end.output.empty())
+            ZLOG_INFO("zyn-updater: %s", wxString::FromUTF8(end.output).Trim());
+    }, &pid);
+    if (!started) {
+        ZLOG_ERROR("Cannot start \"%s\": %s.", updater, wxString::FromUTF8(error));
+        return;
+    }
+    zplat::GetWindowService().SetHelperProcess(pid);
 }
 
 // Toolkit asserts go to the log: a dialog would stop a resident program cold.

@@ -161,7 +161,8 @@ std::vector<std::string> UserEnvironment()
     return now;
 }
 
-bool StartProcess(const std::vector<std::string>& argv, std::string& error, std::function<void(const ProcessEnd&)> onEnd)
+bool StartProcess(const std::vector<std::string>& argv, std::string& error, std::function<void(const ProcessEnd&)> onEnd,
+                  int* started)
 {
     if (argv.empty() || argv[0].empty()) {
         error = "nothing to start";
@@ -214,6 +215,8 @@ bool StartProcess(const std::vector<std::string>& argv, std::string& error, std:
         return false;
     }
     Watch(pid, pipe[0], std::move(onEnd));
+    if (started)
+        *started = pid;
     return true;
 }
 

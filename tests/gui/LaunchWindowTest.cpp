@@ -531,6 +531,69 @@ TEST_F(LaunchWindowTest, TheBackdropDarkensTheScreenByTheLowEightBitsOfTheDensit
     }
 }
 
+// Without a compositor nothing blends: the backdrop shows the screen as it
+// was just before the open, darkened by the same density, whole from the map
+// on; toggled back during its fade-out it is not darkened a second time, and
+// each open takes the screen anew.
+TEST_F(LaunchWindowTest, WithoutACompositorTheBackdropIsTheScreenDarkenedAtOnce)
+{
+    if (zplat::GetWindowService().IsComposited())
+        GTEST_SKIP() << "runs without a compositor";
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    const std::vector<wxPoint> spots = {{1650, 150}, {1700, 700}, {1701, 700}}; // away from the root menu
+    const auto screen = [&] {
+        std::vector<uint32_t> shown;
+        for (const wxPoint& p : spots)
+            shown.push_back(probe.Pixel(p.x, p.y));
+        return shown;
+    };
+    const auto darkened = [&](const std::vector<uint32_t>& before) {
+        const std::vector<uint32_t> now = screen();
+        for (size_t i = 0; i < spots.size(); ++i) {
+            uint32_t expected = 0;
+            for (int shift : {0, 8, 16})
+                expected |= (((before[i] >> shift & 0xFF) * (255 - 150) + 127) / 255) << shift;
+            if (!zyntest::NearRgb(now[i], expected, 2))
+                return false;
+        }
+        return true;
+    };
+    // A desktop window of another program: white all over.
+    const unsigned long desktop = probe.MapForeignWindow(0, 0, 1920, 1080, true);
+    LaunchWindow* window = Make();
+    ASSERT_TRUE(PumpUntil([&] { return screen() == std::vector<uint32_t>(spots.size(), 0xFFFFFF); }, 15000))
+        << std::hex << screen()[0] << " " << screen()[1] << " " << screen()[2];
+    const std::vector<uint32_t> white = screen();
+
+    Toggle(window); // the hand-driven clock stands still: no step of the fade yet
+    EXPECT_EQ(Alpha(window), 150);
+    EXPECT_TRUE(PumpUntil([&] { return darkened(white); })) << std::hex << screen()[0];
+    zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), "backdrop-without-compositor.png");
+
+    // Back before the fade-out ends: the same picture, not darker.
+    Toggle(window);
+    clock.Advance(100);
+    window->animator.Notify();
+    ASSERT_GT(Alpha(window), 0);
+    Toggle(window);
+    Settle();
+    EXPECT_TRUE(PumpUntil([&] { return darkened(white); })) << std::hex << screen()[0];
+
+    // Closed, the screen is the desktop again; the next open takes it as it is then.
+    Toggle(window);
+    Settle();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(PumpUntil([&] { return screen() == white; }));
+    probe.DestroyForeignWindow(desktop);
+    ASSERT_TRUE(PumpUntil([&] { return screen() != white; }));
+    const std::vector<uint32_t> bare = screen();
+    Toggle(window);
+    EXPECT_TRUE(PumpUntil([&] { return darkened(bare); })) << std::hex << screen()[1] << " " << bare[1];
+    Toggle(window);
+    Settle();
+}
+
 TEST_F(LaunchWindowTest, ClosingWritesTheFileAndDestroysTheWindowAtOnceOrAfterTheFade)
 {
     for (const bool shown : {false, true}) {

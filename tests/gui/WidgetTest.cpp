@@ -42,6 +42,7 @@
 using zyntest::NearRgb;
 using zyntest::PumpUntil;
 using zyntest::SamePixels;
+using zyntest::ScreenshotOf;
 
 namespace {
 
@@ -102,17 +103,6 @@ public:
     int motions = 0;
     int releases = 0;
 };
-
-// Writes the screen's rect to build/screenshots/name; the path written.
-std::string ScreenshotOf(const wxRect& r, const std::string& name)
-{
-    const std::string dir = std::filesystem::path(ZYN_BIN_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name;
-    zyntest::Shell("import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
-                   std::to_string(r.x) + "+" + std::to_string(r.y) + " '" + path + "'");
-    return path;
-}
 
 // The first fully opaque pixel of the picture's middle row, in picture coordinates.
 wxPoint OpaquePoint(const Picture& picture)

@@ -11,6 +11,7 @@
 
 #include <wx/window.h>
 
+#include "DisplayWindows.h"
 #include "TestSupport.h"
 #include "XClient.h"
 
@@ -99,18 +100,7 @@ bool ScreenProbe::WindowManagerSync()
 
 unsigned long ScreenProbe::TopLevelOf(const wxWindow* window)
 {
-    Display* d = D(display);
-    Window xid = XidOf(window);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (xid && XQueryTree(d, xid, &root, &parent, &children, &count)) {
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return xid;
-        xid = parent;
-    }
-    return 0;
+    return TopLevelWindow(D(display), XidOf(window));
 }
 
 bool ScreenProbe::IsOnScreen(const wxWindow* window)
@@ -164,16 +154,7 @@ void ScreenProbe::DestroyForeignWindow(unsigned long window)
 
 bool ScreenProbe::IsAboveWindow(const wxWindow* window, unsigned long other)
 {
-    Display* d = D(display);
-    Window xid = other, root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (xid && XQueryTree(d, xid, &root, &parent, &children, &count)) { // up to its frame
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        xid = parent;
-    }
+    const Window xid = TopLevelWindow(D(display), other); // its frame
     const unsigned long mine = TopLevelOf(window);
     const std::vector<unsigned long> order = StackingOrder();
     const auto im = std::find(order.begin(), order.end(), mine), io = std::find(order.begin(), order.end(), xid);

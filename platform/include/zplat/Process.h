@@ -25,8 +25,9 @@ struct ProcessEnd {
 // returns at once; false, with the reason in error, when it cannot be started.
 // With onEnd, what it writes to its standard output and error is collected instead
 // of reaching this program's terminal (what it leaves running writes on into the
-// void), and onEnd is called on the GUI thread once it has ended.
+// void), and onEnd is called on the GUI thread once it has ended. With pid, it
+// is given the started program's process id.
 bool StartProcess(const std::vector<std::string>& argv, std::string& error,
-                  std::function<void(const ProcessEnd&)> onEnd = {});
+                  std::function<void(const ProcessEnd&)> onEnd = {}, int* pid = nullptr);
 
 } // namespace zplat

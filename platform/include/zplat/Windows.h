@@ -35,10 +35,16 @@ struct WindowRect {
 // With solid, the window shows the one premultiplied colour `colour` all
 // over instead: the server holds it, so no picture is copied or put, and a
 // window mapped later is filled at once.
+// With screen, the window shows what the screen shows under rect now, before
+// the window maps, darkened as black at opacity `shade` laid over it would
+// darken it: the server copies it, no picture travels. For a backdrop that
+// no compositor blends.
 struct WindowPush {
     const PixelView* picture = nullptr;
     bool solid = false;
     uint32_t colour = 0;
+    bool screen = false;
+    uint8_t shade = 0;
     WindowRect rect;
     bool move = false;
     uint8_t alpha = 255;
@@ -80,8 +86,15 @@ public:
     // rule leaves it alone (desktop widgets).
     virtual void Lower(void* handle) = 0;
 
-    // Whether translucency is shown (a compositing manager runs).
+    // Whether translucency is shown (a compositing manager runs). The
+    // service follows a compositor that starts or ends while the program
+    // runs, and shapes the windows for it as it goes.
     virtual bool IsComposited() = 0;
+
+    // The top-level windows of process pid (a helper the program started,
+    // known by their _NET_WM_PID) count as the program's own dialogs: while
+    // one is shown the themed windows stand below it. 0 forgets the helper.
+    virtual void SetHelperProcess(int pid) = 0;
 };
 
 // The service in use: the X11 one unless a test installed another.
@@ -102,6 +115,8 @@ public:
         int raises = 0;
         int lowers = 0;
         int readies = 0;
+        int screenCopies = 0; // pushes of the screen under the window
+        uint8_t shade = 0;    // of the last of them
         std::vector<uint32_t> content; // rect.width x rect.height of the last picture
     };
 
@@ -116,12 +131,14 @@ public:
     void Raise(void* handle) override;
     void Lower(void* handle) override;
     bool IsComposited() override { return composited; }
+    void SetHelperProcess(int pid) override { helper = pid; }
 
     // nullptr when the window is not known.
     const Record* Find(void* handle) const;
 
     bool composited = true;
     bool refuses = false; // Prepare takes no window
+    int helper = 0;
     std::vector<std::pair<void*, Record>> windows;
 
 private:
