@@ -318,6 +318,11 @@ ZynUtils& wxGetApp()
     return *static_cast<ZynUtils*>(wxApp::GetInstance());
 }
 
+wxWindow* LauncherWindow()
+{
+    return wxGetApp().launcher;
+}
+
 void InitTranslations(wxLocale& locale)
 {
     // An uninstalled system locale would otherwise stop the start with a modal box.
