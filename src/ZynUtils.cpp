@@ -366,10 +366,11 @@ bool ZynUtils::OnInit()
         return false;
 
     trayIcon = new TrayIcon();
-    launcher = new LaunchWindow(); // reads "launcher.xml"
+    launcher = new LaunchWindow(launcher); // reads "launcher.xml"
     SetTopWindow(launcher);
     // The hot key needs its window before ApplySettings grabs it.
     HotkeyManager::SetHotkeyWindow(launcher);
+    HotkeyManager::SetGestureShow([this] { ShowLauncher(true); });
 
     ApplySettings();
 

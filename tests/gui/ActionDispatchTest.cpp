@@ -72,7 +72,7 @@ protected:
         zyntest::WriteFile(*appDir / "launcher.xml",
                            "<Launcher><menu type=\"1\"><item><name>A</name><icon><normal/><hover/><press/></icon>"
                            "<panel><type>0</type><descrip/><image/></panel></item></menu></Launcher>");
-        launcher = new LaunchWindow();
+        launcher = new LaunchWindow(wxGetApp().launcher);
         wxGetApp().launcher = launcher;
         // Programs the actions start, first on the search path: each records its arguments, one a line.
         std::filesystem::create_directory(Bin());
