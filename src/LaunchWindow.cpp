@@ -139,8 +139,8 @@ LaunchWindow::LaunchWindow(LaunchWindow*& holder)
     : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefaultPosition, wxDefaultSize), animator(this), holder(holder)
 {
     ZLOG_INFO("Building Launcher...");
-    // An application window: it stands in the taskbar and identifies the program.
-    // Themed windows stand above other programs' windows, so no stay-on-top is needed.
+    // The program's main window. Like every themed window it is override-redirect:
+    // in no task list, and above other programs' windows without stay-on-top.
     objectDC.SetKind(zplat::WindowKind::App);
     SetIcons(BitmapManager::AppIcons());
 

@@ -13,8 +13,10 @@
 
 namespace zplat {
 
+// Themed windows are override-redirect whatever their kind: no window manager
+// frames or lists them, so none is in a task list or a pager.
 enum class WindowKind {
-    Tool,       // kept out of the taskbar and the pager
+    Tool,       // any themed window
     App,        // the launcher
     NoActivate, // never takes the focus, not even when clicked
     Modal,      // a modal question: above the program's toolkit windows too
