@@ -9,7 +9,7 @@
 #include "HotkeyManager.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "zplat/Input.h"
+#include "zplat/FakeInput.h"
 
 using namespace HotkeyManager;
 

@@ -8,7 +8,7 @@
 #include "SoundManager.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "zplat/Sound.h"
+#include "zplat/FakeSoundPlayer.h"
 
 namespace {
 
