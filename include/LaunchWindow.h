@@ -58,7 +58,8 @@ public:
         void SetNode(wxXmlNode*) override {}
     };
 
-    LaunchWindow();
+    // holder: where the program keeps its launcher; cleared when this window goes.
+    explicit LaunchWindow(LaunchWindow*& holder);
     ~LaunchWindow() override;
 
     // Hiding a shown launcher fades it out (the window stays visible until the
@@ -113,6 +114,7 @@ private:
     // The "Launcher" element of the file as the tree writes it.
     std::unique_ptr<wxXmlNode> TreeElement();
 
+    LaunchWindow*& holder;
     bool shown = false;
     bool closing = false;
     bool screenBackdrop = false; // the backdrop is a darkened copy of the screen

@@ -7,24 +7,13 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include "AppShared.h"
+
 class LogWindow;
 class wxDialog;
 class wxWindow;
 class TrayIcon;
 class LaunchWindow;
-
-enum ActionType {
-    ACTION_NONE = 0,
-    ACTION_PROGRAM = 1,
-    ACTION_FOLDER = 2,
-    ACTION_URL = 3,
-    ACTION_COMMAND = 4,
-    ACTION_SUBMENU = 1000,
-    ACTION_PREFERENCE = 1001,
-    ACTION_ABOUT = 1002,
-    ACTION_QUIT = 1003,
-    ACTION_PLUGIN = 2000,
-};
 
 class ZynUtils : public wxApp {
 public:
@@ -69,10 +58,6 @@ extern const char CrashReportFlag[];
 
 extern bool CheckUpdateFlag;
 extern bool ShowSplashFlag;
-// Set while the alert or the preferences window is open.
-extern bool ModalOpenFlag;
-// General/LockingMode: long presses in the launcher open no edit pop-up.
-extern bool LockingModeFlag;
 
 // Application catalog values.
 extern const char AppName[];

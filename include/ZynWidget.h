@@ -68,9 +68,9 @@ bool ToggleWidget(const wxString& name);
 
 // What the three widgets share about their windows.
 namespace WidgetWindow {
-// Makes a freshly created window a widget window: never activated, no taskbar
-// button. A window without a capture-loss handler of its own gets one, so a
-// drag whose capture another program takes simply ends.
+// Makes a freshly created window a widget window: never activated, not even
+// when clicked. A window without a capture-loss handler of its own gets one, so
+// a drag whose capture another program takes simply ends.
 void Prepare(ZynObject* window, bool answerCaptureLoss = true);
 // Sends the window (and the windows it owns) to the bottom of the stacking order.
 void Lower(wxWindow* window);

@@ -12,6 +12,7 @@
 #include <wx/window.h>
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "AtomicFile.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
@@ -24,7 +25,6 @@
 #include "SystemPaths.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 #include "ZynWidget.h"
 
 namespace Launch {
@@ -135,11 +135,12 @@ LaunchWindow::IconTray::IconTray(wxWindow* parent) : ZynObject(parent, "", wxDef
 
 LaunchWindow::IconTray::~IconTray() = default;
 
-LaunchWindow::LaunchWindow() : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefaultPosition, wxDefaultSize), animator(this)
+LaunchWindow::LaunchWindow(LaunchWindow*& holder)
+    : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefaultPosition, wxDefaultSize), animator(this), holder(holder)
 {
     ZLOG_INFO("Building Launcher...");
-    // An application window: it stands in the taskbar and identifies the program.
-    // Themed windows stand above other programs' windows, so no stay-on-top is needed.
+    // The program's main window. Like every themed window it is override-redirect:
+    // in no task list, and above other programs' windows without stay-on-top.
     objectDC.SetKind(zplat::WindowKind::App);
     SetIcons(BitmapManager::AppIcons());
 
@@ -161,8 +162,8 @@ LaunchWindow::LaunchWindow() : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefa
 
 LaunchWindow::~LaunchWindow()
 {
-    if (auto* app = dynamic_cast<ZynUtils*>(wxApp::GetInstance()); app && app->launcher == this)
-        app->launcher = nullptr;
+    if (holder == this)
+        holder = nullptr;
     // The program ends with its launcher. Exit() would end the process outright
     // where no main loop runs; leaving the loop lets OnExit save everything.
     if (wxTheApp)

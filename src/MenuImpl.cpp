@@ -4,13 +4,13 @@
 
 #include <wx/event.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
 #include "EditMenu.h"
 #include "Indicator.h"
 #include "WarningObject.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 MenuImpl::MenuImpl(ZynObject* owner)
     : owner(owner), indicator(new Indicator(owner, wxDefaultPosition, BitmapManager::System(ETC_INDICATOR)))

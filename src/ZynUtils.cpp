@@ -1,7 +1,5 @@
 #include "ZynUtils.h"
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,17 +9,15 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
-#include <wx/wxcrt.h>
 
+#include "ActionTarget.h"
 #include "AlertObject.h"
 #include "AtomicFile.h"
 #include "BitmapManager.h"
@@ -33,6 +29,7 @@
 #include "LaunchWindow.h"
 #include "LogWindow.h"
 #include "MessageObject.h"
+#include "ModalDialogs.h"
 #include "NoticeObject.h"
 #include "NotifyWindow.h"
 #include "PreferenceFrame.h"
@@ -70,28 +67,15 @@ void ShowFatalError(const wxString& text)
     wxMessageBox(text, _("Fatal Error"), kFatalStyle, nullptr);
 }
 
-// Whether program names an executable file, itself or (a bare name) in a folder of PATH.
-bool IsRunnable(const wxString& program)
-{
-    if (program.Contains("/"))
-        return wxFileName::IsFileExecutable(program) && !wxDirExists(program);
-    wxString path;
-    wxGetEnv("PATH", &path);
-    for (const wxString& dir : wxSplit(path, ':', '\0'))
-        if (!dir.empty() && IsRunnable(dir + "/" + program))
-            return true;
-    return false;
-}
-
 // Starts argv without waiting, as the user would; false (logged) when no process could be started.
 bool Spawn(const wxArrayString& args)
 {
-    if (args.empty() || args[0].empty()) {
+    const ActionTarget start = StartTarget(args);
+    if (start.reason == ActionTarget::NothingToStart) {
         ZLOG_ERROR("Nothing to start.");
         return false;
     }
-    // Look first: a program that is not there must not count as started.
-    if (!IsRunnable(args[0])) {
+    if (start.reason == ActionTarget::NoSuchProgram) {
         ZLOG_ERROR("Cannot start \"%s\": no such program.", args[0]);
         return false;
     }
@@ -107,13 +91,12 @@ bool Spawn(const wxArrayString& args)
 }
 
 // Documents, folders and addresses go to the desktop's opener, in argv form, so
-// spaces and quotes in a path reach it whole, and a path that starts with "-" as
-// "./-...", never as an option. The opener answers only by its exit, long after
-// the launcher has gone: a failure is reported then, with what it said in the
-// verbose log rather than on the terminal.
+// spaces and quotes in a path reach it whole. The opener answers only by its exit,
+// long after the launcher has gone: a failure is reported then, with what it said
+// in the verbose log rather than on the terminal.
 bool OpenWithDesktop(const wxString& target)
 {
-    const wxString path = target.StartsWith("-") ? "./" + target : target;
+    const wxString path = OpenerArgument(target);
     std::string error;
     const bool started = zplat::StartProcess({"xdg-open", path.utf8_string()}, error, [path](const zplat::ProcessEnd& end) {
         if (!end.output.empty())
@@ -126,94 +109,38 @@ bool OpenWithDesktop(const wxString& target)
     return started;
 }
 
-// Whether text starts with an address scheme ("https:", "mailto:").
-bool HasScheme(const wxString& text)
-{
-    const size_t colon = text.find(':');
-    if (colon == wxString::npos || colon < 2 || !wxIsalpha(text[0]))
-        return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!wxIsalnum(text[i]) && text[i] != '+' && text[i] != '-' && text[i] != '.')
-            return false;
-    return true;
-}
-
-// A program: an executable file runs itself, a desktop entry goes through the
-// desktop's launcher, any other file or a folder opens with its default
-// application. A bare name runs from the search path and an address opens in the
-// desktop; a file that is not there is a failure, not a start.
+// A program (action 1), as ProgramTarget decides.
 bool OpenProgram(const wxString& path)
 {
-    if (wxDirExists(path) || (!wxFileExists(path) && HasScheme(path)))
-        return OpenWithDesktop(path);
-    if (!wxFileExists(path)) {
-        if (!path.Contains("/"))
-            return Spawn(wxArrayString(1, &path));
-        ZLOG_ERROR("Cannot open \"%s\": no such file.", path);
-        return false;
-    }
-    if (path.EndsWith(".desktop")) {
+    const ActionTarget program = ProgramTarget(path);
+    switch (program.verdict) {
+    case ActionTarget::Open:
+        return OpenWithDesktop(program.target);
+    case ActionTarget::Run:
+        return Spawn(wxArrayString(1, &program.target));
+    case ActionTarget::DesktopEntry: {
         std::string error;
         if (zplat::LaunchDesktopEntry(path.utf8_string(), error))
             return true;
         ZLOG_ERROR("Cannot start \"%s\": %s.", path, wxString::FromUTF8(error));
         return false;
     }
-    if (wxIsExecutable(path))
-        return Spawn(wxArrayString(1, &path));
-    return OpenWithDesktop(path);
-}
-
-// Whether host (of an address without a scheme) can name a host: a name or an
-// address in brackets, not an option.
-bool IsHostName(const wxString& host)
-{
-    if (host.empty() || host[0] == '-' || host[0] == '.')
-        return false;
-    if (host[0] == '[')
-        return host.Last() == ']';
-    for (const wxUniChar c : host)
-        if (c.IsAscii() && !wxIsalnum(c) && c != '-' && c != '.' && c != '_')
-            return false;
-    return true;
-}
-
-// What the browser call opens for text: an address with its scheme as it is, an
-// existing file or folder as it is, and other text as an address with "http://"
-// (as the toolkit's browser call does). False for text that can be neither a
-// path nor an address: empty, with a control character, or with no host.
-bool BrowserTarget(const wxString& text, wxString& target)
-{
-    for (const wxUniChar c : text)
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    if (text.empty())
-        return false;
-    if (HasScheme(text) || wxFileExists(text) || wxDirExists(text)) {
-        target = text;
-        return true;
+    case ActionTarget::Refuse:
+        break;
     }
-    wxString host = text.substr(0, text.find_first_of("/?#"));
-    host = host.AfterLast('@');
-    if (!host.StartsWith("["))
-        host = host.BeforeFirst(':');
-    else if (host.Contains("]:"))
-        host = host.BeforeLast(':');
-    if (!IsHostName(host))
-        return false;
-    target = "http://" + text;
-    return true;
+    ZLOG_ERROR("Cannot open \"%s\": no such file.", path);
+    return false;
 }
 
 // Folders and addresses (actions 2 and 3).
 bool OpenInBrowser(const wxString& text)
 {
-    wxString target;
-    if (!BrowserTarget(text, target)) {
+    const ActionTarget target = BrowserTarget(text);
+    if (target.verdict == ActionTarget::Refuse) {
         ZLOG_ERROR("Cannot open \"%s\": it is neither a path nor an address.", text);
         return false;
     }
-    return OpenWithDesktop(target);
+    return OpenWithDesktop(target.target);
 }
 
 // A command line, split by the shell's quoting rules but run without a shell.
@@ -252,69 +179,6 @@ void LogAssert(const wxString& file, int line, const wxString& func, const wxStr
     ZLOG_ERROR("Assertion failed: %s (%s) at %s:%d in %s", cond, msg, file, line, func);
 }
 
-// The modal dialogs open, innermost last. An open one holds the end of the main
-// loop until someone answers it; at the end of the session nobody will: each is
-// answered No or Cancel, the innermost first (ending an outer modal loop while an
-// inner one runs would leave the outer waiting), and no new one opens. Only once
-// the last one has returned, with nothing of theirs left on the stack, may the
-// windows they stand on go.
-class ModalDialogs : public wxModalDialogHook {
-public:
-    // Answers every open dialog, then calls done from the main loop (at once when none is open).
-    void EndAll(std::function<void()> done)
-    {
-        ending = true;
-        whenDone = std::move(done);
-        if (open.empty())
-            Done();
-        else
-            EndInnermost();
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (ending)
-            return NoAnswer(dialog);
-        open.push_back(dialog);
-        return wxID_NONE;
-    }
-
-    void Exit(wxDialog* dialog) override
-    {
-        open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
-        if (!ending)
-            return;
-        if (!open.empty())
-            EndInnermost(); // its loop runs again now
-        else if (whenDone && wxTheApp)
-            wxTheApp->CallAfter([this] { Done(); }); // once the dialog's caller has returned
-    }
-
-private:
-    static int NoAnswer(wxDialog* dialog) { return dynamic_cast<AlertObject*>(dialog) ? wxNO : wxID_CANCEL; }
-
-    void EndInnermost()
-    {
-        wxDialog* dialog = open.back();
-        if (dialog->IsModal())
-            dialog->EndModal(NoAnswer(dialog));
-        else
-            zplat::CloseToolkitDialogs(); // message boxes run the toolkit's loop, not ours
-    }
-
-    void Done()
-    {
-        if (std::function<void()> done = std::move(whenDone))
-            done();
-        whenDone = nullptr;
-    }
-
-    std::vector<wxDialog*> open;
-    bool ending = false;
-    std::function<void()> whenDone;
-};
-
 ModalDialogs OpenDialogs;
 
 // The toolkit's own texts that the program's windows show: its stock buttons, the
@@ -332,6 +196,11 @@ ModalDialogs OpenDialogs;
 ZynUtils& wxGetApp()
 {
     return *static_cast<ZynUtils*>(wxApp::GetInstance());
+}
+
+wxWindow* LauncherWindow()
+{
+    return wxGetApp().launcher;
 }
 
 ZynUtils::ZynUtils()
@@ -370,10 +239,11 @@ bool ZynUtils::OnInit()
         return false;
 
     trayIcon = new TrayIcon();
-    launcher = new LaunchWindow(); // reads "launcher.xml"
+    launcher = new LaunchWindow(launcher); // reads "launcher.xml"
     SetTopWindow(launcher);
     // The hot key needs its window before ApplySettings grabs it.
     HotkeyManager::SetHotkeyWindow(launcher);
+    HotkeyManager::SetGestureShow([this] { ShowLauncher(true); });
 
     ApplySettings();
 

@@ -6,12 +6,12 @@
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
+#include "AppShared.h"
 #include "BitmapDC.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 #include "zplat/SystemInfo.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <wx/event.h>
 #include <wx/filedlg.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 
 ImageWidget::ImageWidget(wxWindow* parent)
 {

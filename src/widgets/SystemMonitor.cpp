@@ -5,6 +5,7 @@
 #include <wx/event.h>
 #include <wx/translation.h>
 
+#include "AppShared.h"
 #include "BitmapDC.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
@@ -12,7 +13,6 @@
 #include "IconItem.h"
 #include "InfoPanel.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "AppShared.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "HPBar.h"
@@ -14,7 +15,6 @@
 #include "NotifyLayout.h"
 #include "SystemMonitor.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 #include "zplat/Windows.h"
 
 namespace {

@@ -85,7 +85,7 @@ protected:
     {
         if (!file.empty())
             zyntest::WriteFile(Path("launcher.xml"), file);
-        auto* window = new LaunchWindow();
+        auto* window = new LaunchWindow(wxGetApp().launcher);
         windows.emplace_back(window);
         wxGetApp().launcher = window;
         return window;

@@ -37,7 +37,8 @@
 #include "ZynObject.h"
 #include "ZynUtils.h"
 #include "zplat/Clock.h"
-#include "zplat/SystemInfo.h"
+#include "zplat/FakeSystemInfo.h"
+#include "zplat/FakeWindowService.h"
 
 using zyntest::NearRgb;
 using zyntest::PumpUntil;

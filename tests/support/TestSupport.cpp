@@ -28,7 +28,7 @@
 #include "Picture.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
-#include "zplat/Sound.h"
+#include "zplat/FakeSoundPlayer.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -42,27 +42,4 @@ Session& GetSession();
 // Installs session (owned); nullptr restores the X11 session.
 void SetSession(std::unique_ptr<Session> session);
 
-// A session that answers from its fields, for tests without a display.
-class FakeSession : public Session {
-public:
-    std::vector<std::string> missing;
-    bool otherInstance = false;
-    int showRequestsSent = 0;
-    std::function<void()> handler;
-
-    std::vector<std::string> MissingDisplayFeatures() override { return missing; }
-    bool ClaimInstance() override
-    {
-        if (otherInstance)
-            ++showRequestsSent;
-        return !otherInstance;
-    }
-    void SetShowRequestHandler(std::function<void()> h) override { handler = std::move(h); }
-    void ReleaseInstance() override {}
-    void AnnounceReady() override { ready = true; }
-    bool ready = false;
-    void SetTerminateHandler(std::function<void()> h) override { terminate = std::move(h); }
-    std::function<void()> terminate;
-};
-
 } // namespace zplat

@@ -365,8 +365,6 @@ private:
     static void ApplyKindHints(Window32& w)
     {
         GtkWindow* window = GTK_WINDOW(w.widget);
-        gtk_window_set_skip_taskbar_hint(window, w.kind != WindowKind::App);
-        gtk_window_set_skip_pager_hint(window, w.kind != WindowKind::App);
         gtk_window_set_accept_focus(window, w.kind != WindowKind::NoActivate);
         gtk_window_set_focus_on_map(window, w.kind == WindowKind::App);
     }

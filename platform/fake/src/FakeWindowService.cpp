@@ -1,4 +1,4 @@
-#include "zplat/Windows.h"
+#include "zplat/FakeWindowService.h"
 
 #include <algorithm>
 
