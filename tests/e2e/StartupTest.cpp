@@ -129,6 +129,77 @@ TEST(Startup, SecondStartShowsTheFirstAndTouchesNoFile)
     EXPECT_EQ(st1.st_mtim.tv_nsec, st2.st_mtim.tv_nsec);
 }
 
+// Starts fired at the same instant (a double click on the program, the session's
+// autostart and a start by hand): one of them runs, and each of the others asks it
+// to show its launcher and ends as a second start does.
+TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
+{
+    // A start that does not run ends as a failed start of the toolkit does.
+    const int handedOver = 255;
+    const size_t starts = 6;
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(app.PathOf("Verbose.log")); // the last round's
+        std::vector<pid_t> running = app.StartTogether(starts);
+        ASSERT_EQ(running.size(), starts);
+        std::vector<int> ended;
+        zyntest::WaitUntil([&] {
+            for (auto pid = running.begin(); pid != running.end();) {
+                const int status = app.WaitExit(*pid, 0);
+                if (status == -1) {
+                    ++pid;
+                } else {
+                    ended.push_back(status);
+                    pid = running.erase(pid);
+                }
+            }
+            return running.size() <= 1;
+        }, 30000);
+        ASSERT_EQ(running.size(), 1u) << app.Output() << app.Log();
+        for (const int status : ended)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == handedOver) << status;
+        // The one left is the instance, and it took every show request.
+        const auto asked = [&] {
+            const std::string log = app.Log();
+            size_t count = 0;
+            for (size_t at = log.find("A second start asked for the launcher."); at != std::string::npos;
+                 at = log.find("A second start asked for the launcher.", at + 1))
+                ++count;
+            return count;
+        };
+        EXPECT_TRUE(zyntest::WaitUntil([&] { return asked() == starts - 1; })) << app.Log();
+        EXPECT_EQ(asked(), starts - 1);
+
+        ASSERT_EQ(kill(running[0], SIGTERM), 0);
+        const int status = app.WaitExit(running[0]);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << app.Output();
+    }
+}
+
+// The crash report is a fresh process of the program started by the crashed one:
+// while its box waits for an answer, it does not keep the next start from running.
+TEST(Startup, TheCrashReportDoesNotKeepTheNextStartOut)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t pid = app.Start();
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output();
+    ASSERT_EQ(kill(pid, SIGSEGV), 0);
+    ASSERT_TRUE(WIFSIGNALED(app.WaitExit(pid)));
+    const std::string box = zyntest::WaitForWindow("Oops!");
+    ASSERT_FALSE(box.empty()) << "no \"Oops!\" box";
+
+    std::filesystem::remove(app.PathOf("Verbose.log"));
+    const pid_t next = app.Start();
+    EXPECT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    EXPECT_EQ(app.WaitExit(next, 0), -1) << app.Output();
+    kill(next, SIGTERM);
+    EXPECT_NE(app.WaitExit(next), -1);
+    zyntest::KillOwnerOf(box);
+}
+
 TEST(Startup, CrashReportsOopsAndLeavesInputUsable)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
