@@ -419,7 +419,7 @@ TEST_F(Launch, AProgramItStartedDoesNotKeepTheNextStartOut)
     ASSERT_NE(app.WaitExit(pid), -1);
     ASSERT_EQ(kill(terminal.pid, 0), 0) << "the started program runs on";
     const pid_t next = Start(Core());
-    EXPECT_EQ(app.WaitExit(next, 0), -1) << app.Output();
+    ASSERT_EQ(app.WaitExit(next, 0), -1) << "the start ended\n" << app.Output();
     kill(next, SIGTERM);
     EXPECT_NE(app.WaitExit(next), -1);
 }

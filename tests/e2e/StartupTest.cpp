@@ -136,10 +136,10 @@ TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
 {
     // A start that does not run ends as a failed start of the toolkit does.
     const int handedOver = 255;
-    const size_t starts = 6;
+    const size_t starts = 12;
     AppRunner app;
     app.WriteQuietVerboseCore();
-    for (int round = 1; round <= 10; ++round) {
+    for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE(round);
         std::filesystem::remove(app.PathOf("Verbose.log")); // the last round's
         std::vector<pid_t> running = app.StartTogether(starts);
@@ -194,10 +194,10 @@ TEST(Startup, TheCrashReportDoesNotKeepTheNextStartOut)
     std::filesystem::remove(app.PathOf("Verbose.log"));
     const pid_t next = app.Start();
     EXPECT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
-    EXPECT_EQ(app.WaitExit(next, 0), -1) << app.Output();
+    zyntest::KillOwnerOf(box);
+    ASSERT_EQ(app.WaitExit(next, 0), -1) << "the start ended\n" << app.Output();
     kill(next, SIGTERM);
     EXPECT_NE(app.WaitExit(next), -1);
-    zyntest::KillOwnerOf(box);
 }
 
 TEST(Startup, CrashReportsOopsAndLeavesInputUsable)
