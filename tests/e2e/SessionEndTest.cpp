@@ -313,20 +313,6 @@ TEST(SessionEnd, AnErrorWaitingForItsBoxGoesToStandardErrorAndTheEndGoesOn)
     EXPECT_TRUE(zyntest::FindWindow("Zyn Utils Error").empty()) << "a box outlived the program";
 }
 
-// Whether the process has the instance lock file open: a start holds it from its
-// first look for another instance on, whether it got the lock or waits for it.
-bool OpensTheInstanceLock(pid_t pid)
-{
-    std::error_code ec;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
-        if (target.find("/zyn-utils") != std::string::npos && target.size() > 5 &&
-            target.compare(target.size() - 5, 5, ".lock") == 0)
-            return true;
-    }
-    return false;
-}
-
 // A start while the running instance ends (held in its end here, as the save of a
 // big menu holds it) is not taken by the ending instance: it waits for that end
 // and becomes the one instance.
@@ -347,7 +333,7 @@ TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
     // The new start has looked for the instance: it asked the ending one and ended,
     // or it waits for the lock.
     int nextStatus = -1;
-    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || OpensTheInstanceLock(next); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::OpensInstanceLock(next); }, 15000));
     ASSERT_EQ(kill(ending, SIGCONT), 0);
     ASSERT_EQ(nextStatus, -1) << "the new start handed over to the ending instance and ended";
 

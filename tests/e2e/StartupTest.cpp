@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -176,6 +177,40 @@ TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
         const int status = app.WaitExit(running[0]);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << app.Output();
     }
+}
+
+// An instance held in its start keeps the lock but takes no show request yet: a
+// later start waits for it for about ten seconds, then says so and ends.
+TEST(Startup, AStartGivesUpOnAnInstanceThatNeverFinishesItsStart)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t held = app.Start();
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::OpensInstanceLock(held); }, 15000)) << app.Output();
+    ASSERT_EQ(kill(held, SIGSTOP), 0);
+    if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
+        kill(held, SIGCONT);
+        GTEST_SKIP() << "the instance finished its start before it could be held";
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t next = app.Start();
+    const int status = app.WaitExit(next, 30000);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(kill(held, SIGCONT), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_GE(waited, std::chrono::milliseconds(9900));
+    EXPECT_NE(app.Output().find("Another instance of Zyn Utils is starting or ending and did not answer within ten "
+                                "seconds: this start ends."),
+              std::string::npos)
+        << app.Output();
+
+    // Let go, the held instance finishes its start as the one instance.
+    EXPECT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Log();
+    ASSERT_EQ(kill(held, SIGTERM), 0);
+    const int end = app.WaitExit(held);
+    EXPECT_TRUE(WIFEXITED(end) && WEXITSTATUS(end) == 0) << end;
 }
 
 // The crash report is a fresh process of the program started by the crashed one:

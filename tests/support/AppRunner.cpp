@@ -17,6 +17,18 @@ extern char** environ;
 
 namespace zyntest {
 
+bool OpensInstanceLock(pid_t pid)
+{
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        const std::string::size_type folder = target.rfind("/zyn-utils");
+        if (folder != std::string::npos && target.size() > 5 && target.compare(target.size() - 5, 5, ".lock") == 0)
+            return true;
+    }
+    return false;
+}
+
 AppRunner::AppRunner()
 {
     namespace fs = std::filesystem;

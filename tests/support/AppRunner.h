@@ -12,6 +12,10 @@
 
 namespace zyntest {
 
+// Whether the process has the program's instance lock file open: a start does from
+// its first look for another instance on, whether it got the lock or waits for it.
+bool OpensInstanceLock(pid_t pid);
+
 class AppRunner {
 public:
     AppRunner();  // copies the build's application directory
