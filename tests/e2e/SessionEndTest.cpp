@@ -114,16 +114,12 @@ TEST(SessionEnd, TheDisplayLostStillWritesTheMenuAndTheSettings)
     AppRunner app;
     const std::string picture = app.PathOf("red.png");
     zyntest::Shell("convert -size 120x90 xc:'#FF0000' '" + picture + "'");
-    app.WriteQuietVerboseCore("  <config catalog=\"Hotkey\">\n"
-                              "    <property key=\"HotkeyType\" value=\"3\"/>\n"
-                              "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
-                              "  </config>\n"
-                              "  <config catalog=\"Plugin\">\n"
-                              "    <property key=\"ImageWidgetPosX\" value=\"100\"/>\n"
-                              "    <property key=\"ImageWidgetPosY\" value=\"100\"/>\n"
-                              "    <property key=\"ImageWidgetPath\" value=\"" + picture + "\"/>\n"
-                              "  </config>\n",
-                              {{"Appearance/LaunchType", "1"}});
+    app.WriteQuietVerboseCore("", {{"Appearance/LaunchType", "1"},
+                                   {"Hotkey/HotkeyType", "3"}, // Ctrl+Alt+Z
+                                   {"Hotkey/HotkeyChar", "Z"},
+                                   {"Plugin/ImageWidgetPosX", "100"},
+                                   {"Plugin/ImageWidgetPosY", "100"},
+                                   {"Plugin/ImageWidgetPath", picture}});
     const std::string menu = ReadFile(app.PathOf("launcher.xml"));
     ASSERT_NE(menu.find("<name>Terminal</name>"), std::string::npos);
     const pid_t pid = app.Start({"DISPLAY=" + display});
