@@ -2,7 +2,7 @@
 // held for the life of the process, says "an instance exists": the kernel
 // grants it to one process at a time and frees it when that process ends, however
 // it ends. Whether that instance accepts show requests is the display's business
-// (Session); the rule that joins the two is StartRule.
+// (Session); the rule that joins the two is ClaimStart.
 #pragma once
 
 #include <cstdint>

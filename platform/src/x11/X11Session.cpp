@@ -184,8 +184,12 @@ private:
         if (ev->type != ClientMessage || ev->xclient.window != self->window)
             return GDK_FILTER_CONTINUE;
         Display* d = x11::GetDisplay();
-        if (d && ev->xclient.message_type == XInternAtom(d, kShowMessage, True) && self->accepting && self->handler)
-            Deliver(self->handler);
+        if (d && ev->xclient.message_type == XInternAtom(d, kShowMessage, True))
+            // Asked again when it runs: the end may have begun in between.
+            Deliver([self] {
+                if (self->accepting && self->handler)
+                    self->handler();
+            });
         return GDK_FILTER_REMOVE;
     }
 
