@@ -68,6 +68,28 @@ void ShowFatalError(const wxString& text)
     wxMessageBox(text, _("Fatal Error"), kFatalStyle, nullptr);
 }
 
+// The connection to the display is gone: what the end of the session writes is
+// written from memory, as nothing of it needs the display, and nothing here asks it.
+void SaveWithoutDisplay(ZynUtils& app)
+{
+    StopLogBoxes(app.logWindow);
+    ZLOG_ERROR("The connection to the display was lost: the menu and the settings are written and the program ends.");
+    if (app.launcher && !app.launcher->IsClosing()) // a closing launcher has written its file
+        app.launcher->SaveLauncherXml();
+    StoreWidgetPositions();
+    DestroyAllConfigs();
+}
+
+// A start that does not run says why on standard error: it has no log file of its own
+// (the running instance's is not its to write).
+void LogToStandardError(const wxString& text)
+{
+    wxLogStderr toStderr;
+    wxLog* previous = wxLog::SetActiveTarget(&toStderr);
+    ZLOG_ERROR("%s", text);
+    wxLog::SetActiveTarget(previous);
+}
+
 // Whether program names an executable file, itself or (a bare name) in a folder of PATH.
 bool IsRunnable(const wxString& program)
 {
@@ -300,28 +322,6 @@ private:
 };
 
 ModalDialogs OpenDialogs;
-
-// The connection to the display is gone: what the end of the session writes is
-// written from memory, as nothing of it needs the display, and nothing here asks it.
-void SaveWithoutDisplay(ZynUtils& app)
-{
-    StopLogBoxes(app.logWindow);
-    ZLOG_ERROR("The connection to the display was lost: the menu and the settings are written and the program ends.");
-    if (app.launcher && !app.launcher->IsClosing()) // a closing launcher has written its file
-        app.launcher->SaveLauncherXml();
-    StoreWidgetPositions();
-    DestroyAllConfigs();
-}
-
-// A start that does not run says why on standard error: it has no log file of its own
-// (the running instance's is not its to write).
-void LogToStandardError(const wxString& text)
-{
-    wxLogStderr toStderr;
-    wxLog* previous = wxLog::SetActiveTarget(&toStderr);
-    ZLOG_ERROR("%s", text);
-    wxLog::SetActiveTarget(previous);
-}
 
 // The toolkit's own texts that the program's windows show: its stock buttons, the
 // file pickers' button, the about box and the log box. The toolkit's catalogs are
