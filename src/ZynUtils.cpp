@@ -455,6 +455,7 @@ bool ZynUtils::CheckEnvironment()
     if (!lockProblem.empty())
         ZLOG_ERROR("Cannot use the instance lock (%s): another start may run beside this one.",
                    wxString::FromUTF8(lockProblem));
+    session.SetDisplayLostHandler([this] { SaveWithoutDisplay(*this); });
     OpenDialogs.Register();
     session.SetShowRequestHandler([this] {
         ZLOG_INFO("A second start asked for the launcher.");
@@ -480,7 +481,6 @@ bool ZynUtils::CheckEnvironment()
         }
         OpenDialogs.EndAll([this] { Quit(false); });
     });
-    session.SetDisplayLostHandler([this] { SaveWithoutDisplay(*this); });
 
     zplat::CrashReport report;
     report.text = wxString(_("Oops!")).utf8_string() + ": " +
