@@ -62,6 +62,15 @@ mode_t ModeOf(const std::string& path)
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
+// Whether lock is taken (on ":0") within a moment: a program being started holds a copy
+// of every descriptor until its exec has closed those marked close-on-exec, which can
+// come just after the starting process has gone on.
+bool TakenSoon(InstanceLock& lock)
+{
+    std::string problem;
+    return zyntest::WaitUntil([&] { return lock.TryTake(":0", problem) == Result::Taken; }, 2000);
+}
+
 TEST(InstanceLock, OneServerGivesOneNameWhateverTheDisplaySaysOfIt)
 {
     const std::string zero = InstanceLock::FileName(":0");
@@ -130,7 +139,7 @@ TEST(InstanceLock, IsGrantedOnceUntilReleased)
 
     first.Release();
     EXPECT_FALSE(first.Holds());
-    EXPECT_EQ(second.TryTake(":0", problem), Result::Taken) << "a waiting start asks again and gets it";
+    EXPECT_TRUE(TakenSoon(second)) << "a waiting start asks again and gets it";
     EXPECT_EQ(ModeOf(runtime / ("zyn-utils/" + InstanceLock::FileName(":0"))) & 07777, 0600u);
 }
 
@@ -193,7 +202,7 @@ TEST(InstanceLock, AProgramStartedMeanwhileDoesNotHoldIt)
 
     lock.reset();
     InstanceLock next;
-    EXPECT_EQ(next.TryTake(":0", problem), Result::Taken) << "the started program holds the lock";
+    EXPECT_TRUE(TakenSoon(next)) << "the started program holds the lock";
     close(in[1]); // the child reads the end of its input and ends
     waitpid(child, nullptr, 0);
 }
