@@ -62,6 +62,9 @@ void ShowEnabledWidgets();
 void HideAllWidgets();
 // Deletes the widgets; each writes its position into "Core".
 void DeleteWidgets();
+// Writes each widget's position into "Core" as its deletion would, from what the
+// program knows of its windows, without asking the display.
+void StoreWidgetPositions();
 ZynWidget* FindWidget(const wxString& name);
 bool SetWidgetEnabled(const wxString& name, const bool& enable);
 bool ToggleWidget(const wxString& name);
@@ -81,6 +84,10 @@ wxPoint OnScreen(long x, long y, const wxSize& screen);
 // The widget position stored as Plugin/keyX and Plugin/keyY of "Core" (each
 // with its default), on the screen.
 wxPoint StoredPosition(const char* keyX, const char* keyY, const wxPoint& defaults);
+// Writes the top-level window's position as Plugin/keyX and Plugin/keyY of "Core":
+// the place the program last gave it (or the toolkit last heard of), which needs
+// no question to the display.
+void StorePosition(const char* keyX, const char* keyY, const wxWindow* window);
 } // namespace WidgetWindow
 
 // The drag protocol of the widgets, on the one window that is dragged: a press

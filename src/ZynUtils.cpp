@@ -67,6 +67,28 @@ void ShowFatalError(const wxString& text)
     wxMessageBox(text, _("Fatal Error"), kFatalStyle, nullptr);
 }
 
+// The connection to the display is gone: what the end of the session writes is
+// written from memory, as nothing of it needs the display, and nothing here asks it.
+void SaveWithoutDisplay(ZynUtils& app)
+{
+    StopLogBoxes(app.logWindow);
+    ZLOG_ERROR("The connection to the display was lost: the menu and the settings are written and the program ends.");
+    if (app.launcher && !app.launcher->IsClosing()) // a closing launcher has written its file
+        app.launcher->SaveLauncherXml();
+    StoreWidgetPositions();
+    DestroyAllConfigs();
+}
+
+// A start that does not run says why on standard error: it has no log file of its own
+// (the running instance's is not its to write).
+void LogToStandardError(const wxString& text)
+{
+    wxLogStderr toStderr;
+    wxLog* previous = wxLog::SetActiveTarget(&toStderr);
+    ZLOG_ERROR("%s", text);
+    wxLog::SetActiveTarget(previous);
+}
+
 // Starts argv without waiting, as the user would; false (logged) when no process could be started.
 bool Spawn(const wxArrayString& args)
 {
@@ -281,6 +303,8 @@ int ZynUtils::OnExit()
     DestroyAllConfigs();
     delete logWindow;
     logWindow = nullptr;
+    // The next instance may start the moment the lock goes: it must find the hot key free.
+    HotkeyManager::ClearHotkey();
     zplat::GetSession().ReleaseInstance();
     return 0;
 }
@@ -296,8 +320,21 @@ bool ZynUtils::CheckEnvironment()
         ShowFatalError(wxString::Format(_("System requires an X11 display with the XTEST, X Input 2 and SHAPE extensions. Missing: %s."), list));
         return false;
     }
-    if (!session.ClaimInstance())
+    std::string lockProblem;
+    switch (session.ClaimInstance(lockProblem)) {
+    case zplat::StartClaim::Claimed:
+        break;
+    case zplat::StartClaim::ShownOther:
         return false; // the running instance was asked to show its launcher
+    case zplat::StartClaim::TimedOut:
+        LogToStandardError("Another instance of Zyn Utils is starting or ending and did not answer within ten "
+                           "seconds: this start ends.");
+        return false;
+    }
+    if (!lockProblem.empty())
+        ZLOG_ERROR("Cannot use the instance lock (%s): another start may run beside this one.",
+                   wxString::FromUTF8(lockProblem));
+    session.SetDisplayLostHandler([this] { SaveWithoutDisplay(*this); });
     OpenDialogs.Register();
     session.SetShowRequestHandler([this] {
         ZLOG_INFO("A second start asked for the launcher.");
@@ -310,10 +347,9 @@ bool ZynUtils::CheckEnvironment()
         static bool ending = false;
         if (!ending) {
             ending = true;
-            if (logWindow)
-                logWindow->StopBoxes();
-            else
-                wxLog::SetActiveTarget(new wxLogStderr); // the old target may be showing its box: left alive
+            // A start from now on waits for this instance's end and runs.
+            zplat::GetSession().EndShowRequests();
+            StopLogBoxes(logWindow);
             // A toolkit loop may still run when the launcher goes, where leaving the main
             // loop is ignored: leave it from the main loop's own idle time.
             Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -408,6 +444,7 @@ void ZynUtils::Quit(bool ask)
 {
     if (ask && ShowConfirm(_("Are you sure to Exit ?")) == wxNO)
         return;
+    zplat::GetSession().EndShowRequests();
     ZLOG_INFO("Shutting down...");
     // Closing the launcher writes "launcher.xml"; its destruction ends the loop.
     if (launcher)

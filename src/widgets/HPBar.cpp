@@ -97,12 +97,14 @@ HPBar::HPBar(wxWindow* parent)
 HPBar::~HPBar()
 {
     Stop();
-    const wxPoint pos = barWindow->GetScreenPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, cfg::HPPosX, pos.x);
-    core->WriteLong(cfg::Plugin, cfg::HPPosY, pos.y);
+    StorePosition();
     barWindow->Destroy();
     iconWindow->Destroy();
+}
+
+void HPBar::StorePosition() const
+{
+    WidgetWindow::StorePosition(cfg::HPPosX, cfg::HPPosY, barWindow);
 }
 
 bool HPBar::Show(const bool& show)

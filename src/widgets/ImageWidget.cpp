@@ -32,11 +32,13 @@ ImageWidget::ImageWidget(wxWindow* parent)
 
 ImageWidget::~ImageWidget()
 {
-    const wxPoint pos = imageWindow->GetScreenPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, cfg::ImageWidgetPosX, pos.x);
-    core->WriteLong(cfg::Plugin, cfg::ImageWidgetPosY, pos.y);
+    StorePosition();
     imageWindow->Destroy();
+}
+
+void ImageWidget::StorePosition() const
+{
+    WidgetWindow::StorePosition(cfg::ImageWidgetPosX, cfg::ImageWidgetPosY, imageWindow);
 }
 
 bool ImageWidget::Show(const bool& show)

@@ -575,6 +575,34 @@ TEST_F(Launch, StartedProgramsGetTheUsersEnvironment)
     EXPECT_NE(env.find("\nZYN_USER_MARK=kept\n"), std::string::npos) << env;
 }
 
+// A program the launcher started runs on after the program has ended, and holds
+// nothing of it: the next start runs.
+TEST_F(Launch, AProgramItStartedDoesNotKeepTheNextStartOut)
+{
+    const std::string record = app.PathOf("terminal.pid");
+    zyntest::WriteFile(app.PathOf("bin/x-terminal-emulator"),
+                       "#!/bin/sh\necho $$ > '" + record + ".part'\nmv '" + record + ".part' '" + record +
+                           "'\nexec sleep 600\n");
+    const pid_t pid = Start(Core());
+    app.WaitExit(app.Start({path}));
+    ASSERT_TRUE(places->Root()) << app.Log();
+    OpenList("Applications");
+    Click("Terminal");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(record); })) << app.Log();
+    struct Stop {
+        pid_t pid;
+        ~Stop() { kill(pid, SIGKILL); }
+    } const terminal{std::stoi(zyntest::ReadFile(record))};
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_NE(app.WaitExit(pid), -1);
+    ASSERT_EQ(kill(terminal.pid, 0), 0) << "the started program runs on";
+    const pid_t next = Start(Core());
+    ASSERT_EQ(app.WaitExit(next, 0), -1) << "the start ended\n" << app.Output();
+    kill(next, SIGTERM);
+    EXPECT_NE(app.WaitExit(next), -1);
+}
+
 // The launcher's list rows edited in the real editor, with real input: the
 // edit entries of a long press, the editor above the launcher with the
 // keyboard, its URL prompt, OK; then quitting writes the menu file.

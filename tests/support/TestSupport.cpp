@@ -237,9 +237,9 @@ Window FindTitled(Display* d, Window w, const std::string& title, bool onlyShown
 
 } // namespace
 
-std::string FindWindow(const std::string& title, bool onlyShown)
+std::string FindWindow(const std::string& title, bool onlyShown, const std::string& display)
 {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
     if (!d)
         return "";
     // Windows of other clients come and go while the tree is walked: the errors

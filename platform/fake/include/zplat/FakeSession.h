@@ -18,18 +18,21 @@ public:
     std::function<void()> handler;
 
     std::vector<std::string> MissingDisplayFeatures() override { return missing; }
-    bool ClaimInstance() override
+    StartClaim ClaimInstance(std::string&) override
     {
         if (otherInstance)
             ++showRequestsSent;
-        return !otherInstance;
+        return otherInstance ? StartClaim::ShownOther : StartClaim::Claimed;
     }
     void SetShowRequestHandler(std::function<void()> h) override { handler = std::move(h); }
     void ReleaseInstance() override {}
     void AnnounceReady() override { ready = true; }
+    void EndShowRequests() override { ready = false; }
     bool ready = false;
     void SetTerminateHandler(std::function<void()> h) override { terminate = std::move(h); }
     std::function<void()> terminate;
+    void SetDisplayLostHandler(std::function<void()> h) override { displayLost = std::move(h); }
+    std::function<void()> displayLost;
 };
 
 } // namespace zplat
