@@ -56,6 +56,22 @@ uint32_t ScreenProbe::Pixel(int x, int y)
     return value;
 }
 
+std::vector<uint32_t> ScreenProbe::Pixels(int x, int y, int width, int height)
+{
+    Display* d = D(display);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+}
+
 void ScreenProbe::Click(int x, int y)
 {
     if (!input)

@@ -179,6 +179,16 @@ std::string Shell(const std::string& command)
     return out;
 }
 
+std::string ScreenshotOf(const wxRect& r, const std::string& name)
+{
+    const std::string dir = std::filesystem::path(ZYN_BIN_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/" + name;
+    Shell("import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
+          std::to_string(r.x) + "+" + std::to_string(r.y) + " +repage '" + path + "'");
+    return path;
+}
+
 namespace {
 
 // The window's title: its UTF-8 name, or else its plain name.

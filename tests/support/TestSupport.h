@@ -67,6 +67,8 @@ bool SamePixels(const Picture& a, const Picture& b, const wxRect& area);
 
 // Runs a shell command and gives its standard output.
 std::string Shell(const std::string& command);
+// Writes the screen's rect to build/screenshots/name (a PNG file name); the path written.
+std::string ScreenshotOf(const wxRect& rect, const std::string& name);
 
 // The X id of the first window titled exactly title, or "" when there is none;
 // with onlyShown, of the first one that is shown.
