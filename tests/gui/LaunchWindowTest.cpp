@@ -711,10 +711,10 @@ TEST_F(LaunchWindowTest, AMenuLargerThanTheReaderTakesIsNotWrittenOverTheOldFile
     EXPECT_NE(Saved(), before);
 }
 
-// A root item released after the launcher began to hide opens nothing: held while
-// the hot key hides the launcher, or clicked while it still slides away after a
-// backdrop click. Once the backdrop has gone, nothing of the launcher is on screen:
-// no information panel, no indicator, no list menu.
+// A root item released or long-pressed after the launcher began to hide opens
+// nothing: held while the hot key hides the launcher, or pressed while it still
+// slides away after a backdrop click. Once the backdrop has gone, nothing of the
+// launcher is on screen: no information panel, no indicator, no list menu, no edit pop-up.
 TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
 {
     zyntest::ScreenProbe probe;
@@ -739,17 +739,31 @@ TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
 
     struct Road {
         const char* name;
+        const char* shot;
         std::function<void()> hideAndRelease;
     };
     const Road roads[] = {
-        {"held through the hot key",
+        {"held through the hot key", "hot-key",
          [&] {
              Press(Spot(item));
              input.Chord({XK_Control_L, XK_Alt_L}, XK_z);
              EXPECT_TRUE(PumpUntil([&] { return !window->IsShownLauncher(); })) << "the hot key never hid the launcher";
              Release();
          }},
-        {"clicked after the backdrop",
+        {"held past a long press after the backdrop", "long-press",
+         [&] {
+             // A slow fade: the item still slides away when the press is long.
+             AnimationDuration = 2 * PressInterval;
+             Click(wxPoint(1700, 950));
+             AnimationDuration = 250;
+             EXPECT_FALSE(window->IsShownLauncher());
+             Press(Spot(item));
+             LongPress();
+             EXPECT_TRUE(item->IsShown());
+             EXPECT_FALSE(root->editMenu->shown);
+             Release();
+         }},
+        {"clicked after the backdrop", "backdrop",
          [&] {
              Click(wxPoint(1700, 950));
              EXPECT_FALSE(window->IsShownLauncher());
@@ -769,7 +783,7 @@ TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
         EXPECT_FALSE(rows->shown);
         Settle();
         EXPECT_FALSE(window->IsShown());
-        std::vector<const wxWindow*> parts = {root->infoPanel, root->indicator, rows->indicator};
+        std::vector<const wxWindow*> parts = {root->infoPanel, root->indicator, rows->indicator, root->editMenu->modifyButton};
         for (const ButtonImpl* row : rows->items)
             parts.push_back(row);
         for (const ButtonImpl* each : root->items)
@@ -779,8 +793,7 @@ TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
             EXPECT_FALSE(probe.IsOnScreen(part)) << part->GetLabel();
         }
         const bool clear = PumpUntil([&] { return probe.Pixels(area.x, area.y, area.width, area.height) == desktop; });
-        const std::string shot = zyntest::ScreenshotOf(area, std::string("launcher-gone-") +
-                                                                 (road.name[0] == 'h' ? "hot-key" : "backdrop") + ".png");
+        const std::string shot = zyntest::ScreenshotOf(area, std::string("launcher-gone-") + road.shot + ".png");
         EXPECT_TRUE(clear) << "the launcher left something on screen: " << shot;
     }
     HotkeyManager::ClearHotkey();
