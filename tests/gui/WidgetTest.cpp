@@ -3,6 +3,7 @@
 // positions they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -569,6 +570,50 @@ TEST_F(WidgetDesk, ImageWidgetClickChoosesAPictureButADragOrAModalWindowNever)
     widget.reset();
     EXPECT_EQ(Key(cfg::ImageWidgetPosX), 740);
     EXPECT_EQ(Key(cfg::ImageWidgetPosY), 340);
+}
+
+// Each picture chosen shows at once, whole and at its own size, whatever the size
+// of the one before: every pixel of the window is the new picture's.
+TEST_F(WidgetDesk, ImageWidgetShowsEachChosenPictureAtItsOwnSizeAtOnce)
+{
+    struct Pick {
+        const char* file;
+        int width, height;
+        wxColour colour;
+    };
+    const Pick picks[] = {{"red.png", 120, 90, *wxRED},
+                          {"blue.png", 60, 200, *wxBLUE},
+                          {"green.png", 300, 50, *wxGREEN},
+                          {"yellow.png", 40, 40, *wxYELLOW},
+                          {"cyan.png", 160, 120, *wxCYAN}};
+    auto widget = std::make_unique<ImageWidget>(nullptr);
+    widget->Show(true);
+    wxWindow* window = widget->imageWindow;
+    const wxPoint place = window->GetPosition();
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.file);
+        const std::string path = WritePng(app / pick.file, pick.width, pick.height, pick.colour);
+        DialogAnswer answer([&](wxDialog* d) {
+            auto* files = static_cast<wxFileDialog*>(d);
+            files->SetPath(wxString::FromUTF8(path));
+            PumpUntil([&] { return files->GetPath() == wxString::FromUTF8(path); });
+            return wxID_OK;
+        });
+        // Within the widget as it stands, away from where the last pick was pressed.
+        const wxRect before = window->GetScreenRect();
+        Click(before.GetPosition() + wxPoint(before.width / 3, before.height / 3));
+        ASSERT_TRUE(PumpUntil([&] { return answer.shown == 1; }));
+        EXPECT_EQ(window->GetRect(), wxRect(place, wxSize(pick.width, pick.height)));
+        const uint32_t rgb = pick.colour.GetRGB();
+        const uint32_t expected = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+        bool whole = PumpUntil([&] {
+            const std::vector<uint32_t> shown = probe.Pixels(place.x, place.y, pick.width, pick.height);
+            return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](uint32_t p) { return NearRgb(p, expected); });
+        });
+        const std::string shot = zyntest::ScreenshotOf(wxRect(place - wxPoint(20, 20), wxSize(340, 240)),
+                                                       std::string("image-widget-") + pick.file);
+        EXPECT_TRUE(whole) << "the window does not show the new picture whole: " << shot;
+    }
 }
 
 // ---- system monitor ----
