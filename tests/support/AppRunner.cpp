@@ -73,8 +73,9 @@ void AppRunner::WriteQuietVerboseCore(const std::string& moreCatalogs, const Set
     WriteCore(QuietVerboseCatalogs(settings, moreCatalogs));
 }
 
-pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name)
+pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name, const std::string& workDir)
 {
+    const std::string runIn = workDir.empty() ? dir.Path() : workDir;
     const std::string program = dir / name;
     const std::string output = dir / "output.txt";
     // extraEnv replaces variables of the same name (getenv would find the first one);
@@ -104,7 +105,7 @@ pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::stri
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(125);
-        if (chdir(dir.Path().c_str()) != 0)
+        if (chdir(runIn.c_str()) != 0)
             _exit(126);
         const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(fd, STDOUT_FILENO);

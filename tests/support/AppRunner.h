@@ -32,8 +32,9 @@ public:
 
     // Starts the program (another instance when one runs already), or another program of
     // the application directory; extraEnv as "NAME=VALUE" replaces those variables, a bare
-    // "NAME" removes NAME.
-    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils");
+    // "NAME" removes NAME. It runs in workDir, the application directory when empty.
+    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils",
+                const std::string& workDir = "");
     bool WaitForLog(const std::string& text, int timeoutMs = 15000) const;
     // Waits until the display knows the start is complete (the program's ready
     // selection has an owner). The server handles a client's requests in order, so
