@@ -173,6 +173,7 @@ TEST(CanberraPlayer, ReportsASoundItCannotPlay)
 
 // Without a sound device (as in the test session) the device is tried once: the
 // first sound fails with ALSA's words, the next ones fail at once without any.
+// Every failure says the device is missing, the first too, never the file.
 TEST(CanberraPlayer, AMissingDeviceIsTriedOnce)
 {
     zplat::SetSoundPlayer(nullptr);
@@ -184,6 +185,7 @@ TEST(CanberraPlayer, AMissingDeviceIsTriedOnce)
     const std::vector<std::string> said = player.TakeMessages();
     if (said.empty())
         GTEST_SKIP() << "the sound library failed without a word: " << error;
+    EXPECT_EQ(error, "there is no sound device");
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(player.Play(3, press, error));
         EXPECT_EQ(error, "there is no sound device");
