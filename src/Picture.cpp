@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -164,6 +165,45 @@ bool DeclaredSize(const wxString& path, wxFile& file, uint32_t& width, uint32_t&
     return true;
 }
 
+// What the toolkit says while it reads a picture file. An error of its own would
+// be a box whose words name no file ("can't read from file descriptor 7"): it is
+// kept for the verbose log, beside the program's own line that names the file.
+class ToolkitWords : public wxLog {
+public:
+    // Runs read with the toolkit's messages kept here; its result.
+    template <class Read>
+    bool During(Read read)
+    {
+        wxLog* previous = wxLog::SetActiveTarget(this);
+        const bool result = read();
+        wxLog::SetActiveTarget(previous);
+        return result;
+    }
+
+    // Why the file could not be loaded, when a read of it failed: logged with
+    // what the toolkit said. True when it was so.
+    bool TellReadError(const wxString& path, const wxFile& file) const
+    {
+        if (!file.Error())
+            return false;
+        ZLOG_INFO("\"%s\" is not loaded: it cannot be read (%s).", path, wxSysErrorMsgStr(file.GetLastError()));
+        Tell(path);
+        return true;
+    }
+
+    void Tell(const wxString& path) const
+    {
+        for (const wxString& words : said)
+            ZLOG_INFO("Reading \"%s\", the toolkit said: %s", path, words);
+    }
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override { said.push_back(message); }
+
+private:
+    std::vector<wxString> said;
+};
+
 } // namespace
 
 Picture Picture::Load(const wxString& path, wxBitmapType type)
@@ -171,8 +211,12 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
     wxFile file;
     if (!RegularFile::Open(path, file))
         return Picture();
+    ToolkitWords words;
     uint32_t width = 0, height = 0;
-    if (!DeclaredSize(path, file, width, height)) {
+    const bool declared = words.During([&] { return DeclaredSize(path, file, width, height); });
+    if (words.TellReadError(path, file))
+        return Picture();
+    if (!declared) {
         ZLOG_INFO("\"%s\" is not loaded: its picture size cannot be read.", path);
         return Picture();
     }
@@ -181,10 +225,16 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
                   height, MaxLoadSide, MaxLoadSide);
         return Picture();
     }
-    wxLogNull quiet; // a broken file is the caller's to report
-    wxFileInputStream stream(file);
     wxImage image;
-    if (!image.LoadFile(stream, type))
+    const bool loaded = words.During([&] {
+        wxFileInputStream stream(file);
+        return image.LoadFile(stream, type);
+    });
+    if (!loaded) {
+        // A broken file is the caller's to report; what the toolkit made of it is logged.
+        if (!words.TellReadError(path, file))
+            words.Tell(path);
         return Picture();
+    }
     return FromImage(image);
 }
