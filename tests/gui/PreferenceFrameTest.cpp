@@ -4,6 +4,8 @@
 // hot key switch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -571,6 +573,29 @@ TEST_F(PreferenceFrameTest, AboutPageShowsTheProgramAndLinksTheProductPage)
     EXPECT_EQ(site.find('/', 8), wxString::npos) << "the label names the host only";
     EXPECT_EQ(a.HyperlinkCtrlTavrel->GetURL(), site + "/post/develop/zyn-utils/");
     EXPECT_TRUE(a.StaticTextPelloy->GetLabel().Contains("@"));
+}
+
+// The About page's link opens the product page as the launcher's actions open an
+// address: with no browser the opener's failure comes as the launcher's error box,
+// and what the opener said goes to the log, not to the terminal.
+TEST_F(PreferenceFrameTest, TheAboutPagesLinkWithNoBrowserShowsTheErrorBoxOfTheActions)
+{
+    const std::string bin = appDir / "bin";
+    std::filesystem::create_directory(bin);
+    zyntest::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms(0755));
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    PreferenceFrame& f = Open();
+    ShowPage(PreferenceFrame::ID_TOOL_ABOUT, f.aboutPanel);
+    const std::string page = f.aboutPanel->HyperlinkCtrlTavrel->GetURL().utf8_string();
+    zyntest::LogCapture capture;
+    ClickAndWait(f.aboutPanel->HyperlinkCtrlTavrel, wxEVT_HYPERLINK, false);
+    const bool reported = zyntest::PumpUntil([&] { return !capture.Texts(wxLOG_Error).empty(); }, 10000);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(reported) << capture.Text();
+    EXPECT_EQ(capture.Texts(wxLOG_Error), std::vector<std::string>{"Cannot open \"" + page + "\": xdg-open ended with status 3."});
+    EXPECT_TRUE(capture.Contains("xdg-open: no method available for opening '" + page + "'")) << capture.Text();
 }
 
 // A load case: the keys stored before the window opens and what its pages show.
