@@ -3,6 +3,11 @@
 // keyboard, and what the user enters reaches the row.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
@@ -18,6 +23,7 @@
 #include "ModalDriver.h"
 #include "Picture.h"
 #include "ScreenProbe.h"
+#include "TestSupport.h"
 #include "ZynObject.h"
 
 namespace {
@@ -89,6 +95,57 @@ TEST_F(LauncherTest, RealEditorStandsAboveTheLauncherAndTakesTheUsersInput)
     EXPECT_EQ(row->name, "shell");
     EXPECT_EQ(row->actionType, 4);
     EXPECT_EQ(row->command, "xterm");
+}
+
+// A long command typed into the multi-line prompt wraps onto more lines than the
+// box shows, and its scroll bar comes: the box has room for it, and the toolkit
+// says nothing on standard error, where GLib's default log handler writes its
+// criticals ("Gtk-CRITICAL ... GtkScrollbar").
+TEST_F(LauncherTest, ALongCommandInThePromptLeavesTheToolkitQuiet)
+{
+    ListItem* row = Keep(new ListItem(nullptr, "Terminal", wxPoint(300, 300), BitmapManager::System(ICON_HELP),
+                                      BitmapManager::System(BITMAP_LIST)));
+    row->ShowAt(wxPoint(300, 300), 255);
+    row->Show();
+    Sync();
+    wxString command = "sh";
+    for (int i = 0; command.length() < 400; ++i)
+        command += wxString::Format(" --option-%d value-%d", i, i);
+
+    zyntest::TempDir dir;
+    const std::string terminal = dir / "stderr.txt";
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int file = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    bool accepted = false;
+    zyntest::Driving([&] { accepted = row->Edit(); },
+                     {
+                         zyntest::Click(ActionControl(&ActionOptionPanel::CheckBoxAction),
+                                        [] { return Editor() && Editor()->PanelAction->CheckBoxAction->GetValue(); }),
+                         zyntest::Click(ActionControl(&ActionOptionPanel::RadioButtonCommand),
+                                        [] { return Editor() && Editor()->GetActionType() == 4; }),
+                         zyntest::Click(ActionControl(&ActionOptionPanel::ButtonDetail), [] { return PromptText() != nullptr; }),
+                         zyntest::Focus(zyntest::Target(PromptText)),
+                         zyntest::Type(std::function<wxTextCtrl*()>(PromptText), command),
+                         zyntest::Click(
+                             []() -> wxWindow* {
+                                 wxTextEntryDialog* prompt = zyntest::ActiveDialog<wxTextEntryDialog>();
+                                 return prompt ? prompt->FindWindow(wxID_OK) : nullptr;
+                             },
+                             [&] { return Editor() && Editor()->GetActionCommand() == command; }),
+                         zyntest::Click(zyntest::Target([]() -> wxWindow* { return Editor() ? Editor()->ToolBarBottom : nullptr; }), {}, 20),
+                     });
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(row->command, command);
+    const std::string said = zyntest::ReadFile(terminal);
+    EXPECT_EQ(said.find("Gtk-CRITICAL"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Gtk-WARNING"), std::string::npos) << said;
 }
 
 } // namespace
