@@ -37,6 +37,16 @@ wxString ExpanderLabel(const wxWindow* window)
     return label ? wxString::FromUTF8(label) : wxString();
 }
 
+wxString FileChooserFilterName(const wxWindow* window)
+{
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget))
+        return wxString();
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
+    const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
 ScreenProbe::ScreenProbe() : display(XOpenDisplay(nullptr)) {}
 
 ScreenProbe::~ScreenProbe()

@@ -61,6 +61,9 @@ private:
 
 // The label a native expander (the toolkit's collapsible pane) shows; empty for other windows.
 wxString ExpanderLabel(const wxWindow* window);
+// The name of the filter a native file chooser (a file dialog, or a picker's
+// button) offers; empty for other windows.
+wxString FileChooserFilterName(const wxWindow* window);
 
 // |a - b| <= tolerance for each of the three channels.
 bool NearRgb(uint32_t a, uint32_t b, int tolerance = 3);
