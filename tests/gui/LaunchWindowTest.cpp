@@ -144,6 +144,10 @@ TEST_F(LaunchWindowTest, MenuFileReadsWhatItCanSaysWhatItCannotAndKeepsWhatItWou
                            "<descrip>d</descrip><image/></panel></item>")),
          false, {"Error parsing xml, invalid hover icon.", kept}, "1[A " + BuiltIns + "]"},
         {"second root menu", Launcher(RootMenu(Icon("A")) + RootMenu(Icon("B"))), false, {kept}, "1[A " + BuiltIns + "]"},
+        // Names of entities the file declares for itself, which the reader never expands.
+        {"entity in a name",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Launcher [<!ENTITY t \"Terminal\">]>\n<Launcher>" + RootMenu(Icon("&t;")) + "</Launcher>\n",
+         false, {"Error parsing xml, the entity reference \"&t;\" at line 3 is not expanded.", kept}, placeholder},
         // Deeper than the bound; the XML library would free it one call per level.
         {"nested without end", Launcher(Nested(29000)), false,
          {"Error parsing xml, elements nested deeper than 1000 levels.", kept}, placeholder},
