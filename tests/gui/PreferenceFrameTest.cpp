@@ -4,6 +4,7 @@
 // hot key switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,9 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -531,6 +534,53 @@ TEST_F(PreferenceFrameTest, SoundPageOffersOnlyItsSwitch)
         EXPECT_TRUE(s.ListCtrlEventList->GetItemText(row, 1).empty());
         EXPECT_EQ(s.ListCtrlEventList->GetItemText(row, 2), _("Yes"));
     }
+}
+
+// The lightness (0..255) of the darkest pixel of a list's rows on screen: its text.
+int DarkestRowPixel(const wxListCtrl* list)
+{
+    wxRect first, last;
+    if (!list->GetItemRect(0, first) || !list->GetItemRect(list->GetItemCount() - 1, last))
+        return -1;
+    const wxPoint at = list->ClientToScreen(first.GetTopLeft());
+    zyntest::ScreenProbe probe;
+    const std::vector<uint32_t> pixels = probe.Pixels(at.x, at.y, first.width, last.GetBottom() - first.y);
+    int darkest = 256;
+    for (uint32_t p : pixels)
+        darkest = std::min(darkest, static_cast<int>(((p >> 16 & 0xFF) * 30 + (p >> 8 & 0xFF) * 59 + (p & 0xFF) * 11) / 100));
+    return pixels.empty() ? -1 : darkest;
+}
+
+// The lists that take no input are drawn so: the Sounds page's always, the
+// Plug-ins page's while its master switch is off; their text is drawn in the
+// system's disabled text colour, and the Plug-ins list's darkens with the switch.
+TEST_F(PreferenceFrameTest, ListsThatTakeNoInputAreDrawnDisabled)
+{
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const int disabled = (grey.Red() * 30 + grey.Green() * 59 + grey.Blue() * 11) / 100;
+    int shade = -1;
+    // The list's text is on screen (some pixel dark enough for text) in the disabled colour.
+    const auto greyText = [&](const wxListCtrl* list) {
+        return zyntest::PumpUntil([&] {
+            shade = DarkestRowPixel(list);
+            return shade >= disabled - 8 && shade <= disabled + 40;
+        });
+    };
+    PreferenceFrame& f = Open();
+    ShowPage(PreferenceFrame::ID_TOOL_SOUNDS, f.soundPanel);
+    EXPECT_TRUE(greyText(f.soundPanel->ListCtrlEventList)) << "the sounds list's text is " << shade << ", the disabled text " << disabled;
+    zyntest::ScreenshotOf(f.soundPanel->ListCtrlEventList->GetScreenRect(), "preferences-sounds-list.png");
+
+    ShowPage(PreferenceFrame::ID_TOOL_PLUGINS, f.pluginPanel);
+    PluginPanel& p = *f.pluginPanel;
+    int enabled = -1;
+    ASSERT_TRUE(zyntest::PumpUntil([&] { return (enabled = DarkestRowPixel(p.ListCtrlPlugin)) >= 0 && enabled < disabled - 30; }))
+        << "the plug-ins list's text is " << enabled;
+    ClickAndWait(p.CheckBoxPlugin, wxEVT_CHECKBOX);
+    EXPECT_TRUE(greyText(p.ListCtrlPlugin)) << "switched off, the plug-ins list's text is " << shade << ", the disabled text " << disabled;
+    zyntest::ScreenshotOf(p.ListCtrlPlugin->GetScreenRect(), "preferences-plugins-list-off.png");
+    ClickAndWait(p.CheckBoxPlugin, wxEVT_CHECKBOX);
+    EXPECT_TRUE(zyntest::PumpUntil([&] { return DarkestRowPixel(p.ListCtrlPlugin) == enabled; })) << "switched on again";
 }
 
 TEST_F(PreferenceFrameTest, StandsAboveTheFullScreenLauncherAndTakesClicks)
