@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -54,6 +55,27 @@ wxTextCtrl* PromptText()
     return nullptr;
 }
 
+// The steps that give the open editor's row the command through the command
+// prompt (action box, "Command", the prompt, OK), then accept the editor.
+std::vector<zyntest::ModalStep> CommandThroughPrompt(const wxString& command)
+{
+    return {
+        zyntest::Click(ActionControl(&ActionOptionPanel::CheckBoxAction),
+                       [] { return Editor() && Editor()->PanelAction->CheckBoxAction->GetValue(); }),
+        zyntest::Click(ActionControl(&ActionOptionPanel::RadioButtonCommand), [] { return Editor() && Editor()->GetActionType() == 4; }),
+        zyntest::Click(ActionControl(&ActionOptionPanel::ButtonDetail), [] { return PromptText() != nullptr; }),
+        zyntest::Focus(zyntest::Target(PromptText)),
+        zyntest::Type(std::function<wxTextCtrl*()>(PromptText), command),
+        zyntest::Click(
+            []() -> wxWindow* {
+                wxTextEntryDialog* prompt = zyntest::ActiveDialog<wxTextEntryDialog>();
+                return prompt ? prompt->FindWindow(wxID_OK) : nullptr;
+            },
+            [command] { return Editor() && Editor()->GetActionCommand() == command; }),
+        zyntest::Click(zyntest::Target([]() -> wxWindow* { return Editor() ? Editor()->ToolBarBottom : nullptr; }), {}, 20),
+    };
+}
+
 TEST_F(LauncherTest, RealEditorStandsAboveTheLauncherAndTakesTheUsersInput)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
@@ -68,28 +90,15 @@ TEST_F(LauncherTest, RealEditorStandsAboveTheLauncherAndTakesTheUsersInput)
 
     zyntest::ScreenProbe probe;
     bool above = false;
-    auto editorOpen = [&] { return Editor() != nullptr; };
+    std::vector<zyntest::ModalStep> steps = {
+        {[](zyntest::XClient&) {}, [&] { return Editor() && (above = probe.IsAbove(Editor(), launcher)); }},
+        zyntest::Focus([]() -> wxWindow* { return Editor() ? Editor()->TextCtrlName : nullptr; }),
+        zyntest::Type([]() -> wxTextCtrl* { return Editor() ? Editor()->TextCtrlName : nullptr; }, "shell"),
+    };
+    for (const zyntest::ModalStep& step : CommandThroughPrompt("xterm"))
+        steps.push_back(step);
     bool accepted = false;
-    zyntest::Driving([&] { accepted = row->Edit(); },
-                     {
-                         {[](zyntest::XClient&) {}, [&] { return Editor() && (above = probe.IsAbove(Editor(), launcher)); }},
-                         zyntest::Focus([]() -> wxWindow* { return Editor() ? Editor()->TextCtrlName : nullptr; }),
-                         zyntest::Type([]() -> wxTextCtrl* { return Editor() ? Editor()->TextCtrlName : nullptr; }, "shell"),
-                         zyntest::Click(ActionControl(&ActionOptionPanel::CheckBoxAction),
-                                        [] { return Editor() && Editor()->PanelAction->CheckBoxAction->GetValue(); }),
-                         zyntest::Click(ActionControl(&ActionOptionPanel::RadioButtonCommand),
-                                        [] { return Editor() && Editor()->GetActionType() == 4; }),
-                         zyntest::Click(ActionControl(&ActionOptionPanel::ButtonDetail), [] { return PromptText() != nullptr; }),
-                         zyntest::Focus(zyntest::Target(PromptText)),
-                         zyntest::Type(std::function<wxTextCtrl*()>(PromptText), "xterm"),
-                         zyntest::Click(
-                             []() -> wxWindow* {
-                                 wxTextEntryDialog* prompt = zyntest::ActiveDialog<wxTextEntryDialog>();
-                                 return prompt ? prompt->FindWindow(wxID_OK) : nullptr;
-                             },
-                             [&] { return editorOpen() && Editor()->GetActionCommand() == "xterm"; }),
-                         zyntest::Click(zyntest::Target([]() -> wxWindow* { return Editor() ? Editor()->ToolBarBottom : nullptr; }), {}, 20),
-                     });
+    zyntest::Driving([&] { accepted = row->Edit(); }, steps);
     EXPECT_TRUE(above) << "the editor is not above the full-screen window";
     EXPECT_TRUE(accepted);
     EXPECT_EQ(row->name, "shell");
@@ -121,23 +130,7 @@ TEST_F(LauncherTest, ALongCommandInThePromptLeavesTheToolkitQuiet)
     dup2(file, STDERR_FILENO);
     close(file);
     bool accepted = false;
-    zyntest::Driving([&] { accepted = row->Edit(); },
-                     {
-                         zyntest::Click(ActionControl(&ActionOptionPanel::CheckBoxAction),
-                                        [] { return Editor() && Editor()->PanelAction->CheckBoxAction->GetValue(); }),
-                         zyntest::Click(ActionControl(&ActionOptionPanel::RadioButtonCommand),
-                                        [] { return Editor() && Editor()->GetActionType() == 4; }),
-                         zyntest::Click(ActionControl(&ActionOptionPanel::ButtonDetail), [] { return PromptText() != nullptr; }),
-                         zyntest::Focus(zyntest::Target(PromptText)),
-                         zyntest::Type(std::function<wxTextCtrl*()>(PromptText), command),
-                         zyntest::Click(
-                             []() -> wxWindow* {
-                                 wxTextEntryDialog* prompt = zyntest::ActiveDialog<wxTextEntryDialog>();
-                                 return prompt ? prompt->FindWindow(wxID_OK) : nullptr;
-                             },
-                             [&] { return Editor() && Editor()->GetActionCommand() == command; }),
-                         zyntest::Click(zyntest::Target([]() -> wxWindow* { return Editor() ? Editor()->ToolBarBottom : nullptr; }), {}, 20),
-                     });
+    zyntest::Driving([&] { accepted = row->Edit(); }, CommandThroughPrompt(command));
     fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);
