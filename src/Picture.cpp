@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -165,44 +164,25 @@ bool DeclaredSize(const wxString& path, wxFile& file, uint32_t& width, uint32_t&
     return true;
 }
 
-// What the toolkit says while it reads a picture file. An error of its own would
-// be a box whose words name no file ("can't read from file descriptor 7"): it is
-// kept for the verbose log, beside the program's own line that names the file.
-class ToolkitWords : public wxLog {
-public:
-    // Runs read with the toolkit's messages kept here; its result.
-    template <class Read>
-    bool During(Read read)
-    {
-        wxLog* previous = wxLog::SetActiveTarget(this);
-        const bool result = read();
-        wxLog::SetActiveTarget(previous);
-        return result;
-    }
+// Runs read with the toolkit's own messages off: its error would be a box whose
+// words name no file ("can't read from file descriptor 7"). A broken or
+// unreadable file is reported by the program, or by its caller.
+template <class Read>
+bool Quietly(Read read)
+{
+    wxLogNull quiet;
+    return read();
+}
 
-    // Why the file could not be loaded, when a read of it failed: logged with
-    // what the toolkit said. True when it was so.
-    bool TellReadError(const wxString& path, const wxFile& file) const
-    {
-        if (!file.Error())
-            return false;
-        ZLOG_INFO("\"%s\" is not loaded: it cannot be read (%s).", path, wxSysErrorMsgStr(file.GetLastError()));
-        Tell(path);
-        return true;
-    }
-
-    void Tell(const wxString& path) const
-    {
-        for (const wxString& words : said)
-            ZLOG_INFO("Reading \"%s\", the toolkit said: %s", path, words);
-    }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override { said.push_back(message); }
-
-private:
-    std::vector<wxString> said;
-};
+// A failed read of the picture file, logged with the file's name and the reason;
+// true when a read failed.
+bool LoggedReadError(const wxString& path, const wxFile& file)
+{
+    if (!file.Error())
+        return false;
+    ZLOG_INFO("\"%s\" is not loaded: it cannot be read (%s).", path, wxSysErrorMsgStr(file.GetLastError()));
+    return true;
+}
 
 } // namespace
 
@@ -211,10 +191,9 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
     wxFile file;
     if (!RegularFile::Open(path, file))
         return Picture();
-    ToolkitWords words;
     uint32_t width = 0, height = 0;
-    const bool declared = words.During([&] { return DeclaredSize(path, file, width, height); });
-    if (words.TellReadError(path, file))
+    const bool declared = Quietly([&] { return DeclaredSize(path, file, width, height); });
+    if (LoggedReadError(path, file))
         return Picture();
     if (!declared) {
         ZLOG_INFO("\"%s\" is not loaded: its picture size cannot be read.", path);
@@ -226,14 +205,12 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
         return Picture();
     }
     wxImage image;
-    const bool loaded = words.During([&] {
+    const bool loaded = Quietly([&] {
         wxFileInputStream stream(file);
         return image.LoadFile(stream, type);
     });
     if (!loaded) {
-        // A broken file is the caller's to report; what the toolkit made of it is logged.
-        if (!words.TellReadError(path, file))
-            words.Tell(path);
+        LoggedReadError(path, file);
         return Picture();
     }
     return FromImage(image);

@@ -106,9 +106,9 @@ TEST_F(LauncherTest, RealEditorStandsAboveTheLauncherAndTakesTheUsersInput)
     EXPECT_EQ(row->command, "xterm");
 }
 
-// A long command typed into the multi-line prompt wraps onto more lines than the
-// box shows, and its scroll bar comes: the box has room for it, and the toolkit
-// says nothing on standard error, where GLib's default log handler writes its
+// A long command in the multi-line prompt wraps onto more lines than the box
+// shows, and its scroll bar comes: the box has room for it, and the toolkit says
+// nothing on standard error, where GLib's default log handler writes its
 // criticals ("Gtk-CRITICAL ... GtkScrollbar").
 TEST_F(LauncherTest, ALongCommandInThePromptLeavesTheToolkitQuiet)
 {
@@ -120,6 +120,7 @@ TEST_F(LauncherTest, ALongCommandInThePromptLeavesTheToolkitQuiet)
     wxString command = "sh";
     for (int i = 0; command.length() < 400; ++i)
         command += wxString::Format(" --option-%d value-%d", i, i);
+    row->SetAction(ACTION_COMMAND, command);
 
     zyntest::TempDir dir;
     const std::string terminal = dir / "stderr.txt";
@@ -130,12 +131,30 @@ TEST_F(LauncherTest, ALongCommandInThePromptLeavesTheToolkitQuiet)
     dup2(file, STDERR_FILENO);
     close(file);
     bool accepted = false;
-    zyntest::Driving([&] { accepted = row->Edit(); }, CommandThroughPrompt(command));
+    // The prompt opens on the row's command; its end typed again, and OK.
+    zyntest::Driving([&] { accepted = row->Edit(); },
+                     {
+                         zyntest::Click(ActionControl(&ActionOptionPanel::ButtonDetail), [] { return PromptText() != nullptr; }),
+                         zyntest::Focus(zyntest::Target(PromptText)),
+                         {[](zyntest::XClient& input) {
+                              input.Chord({XK_Control_L}, XK_End);
+                              input.Chord({}, XK_BackSpace);
+                              input.Chord({}, XK_x);
+                          },
+                          [&] { return PromptText() && PromptText()->GetValue() == command.Left(command.length() - 1) + "x"; }},
+                         zyntest::Click(
+                             []() -> wxWindow* {
+                                 wxTextEntryDialog* prompt = zyntest::ActiveDialog<wxTextEntryDialog>();
+                                 return prompt ? prompt->FindWindow(wxID_OK) : nullptr;
+                             },
+                             [&] { return Editor() && Editor()->GetActionCommand() != command; }),
+                         zyntest::Click(zyntest::Target([]() -> wxWindow* { return Editor() ? Editor()->ToolBarBottom : nullptr; }), {}, 20),
+                     });
     fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);
     EXPECT_TRUE(accepted);
-    EXPECT_EQ(row->command, command);
+    EXPECT_EQ(row->command, command.Left(command.length() - 1) + "x");
     const std::string said = zyntest::ReadFile(terminal);
     EXPECT_EQ(said.find("Gtk-CRITICAL"), std::string::npos) << said;
     EXPECT_EQ(said.find("Gtk-WARNING"), std::string::npos) << said;

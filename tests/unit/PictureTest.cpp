@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <wx/image.h>
 
 #include "LogCapture.h"
@@ -91,8 +89,8 @@ TEST(Picture, MaskColourBecomesTransparent)
     EXPECT_EQ(p.GetPixel(1, 0), 0u);
 }
 
-// A picture file that fails to load shows no box (an error-level record): what the
-// toolkit said goes to the verbose log, and a read error is logged with the file's
+// A picture file that fails to load shows no box (an error-level record, which
+// the toolkit's own message would be); a read error is logged with the file's
 // name and the reason. /proc/self/mem is a regular file whose first read fails
 // with an input/output error.
 TEST(Picture, AFileThatFailsToLoadIsNamedInTheLogAndShowsNoBox)
@@ -105,13 +103,11 @@ TEST(Picture, AFileThatFailsToLoadIsNamedInTheLogAndShowsNoBox)
     ASSERT_TRUE(zyntest::WriteFile(broken, std::string(reinterpret_cast<const char*>(head), sizeof head)));
     struct Case {
         std::string path;
-        std::string line; // the program's own line
-        std::string said; // the start of what the toolkit said, as the log has it
+        std::vector<std::string> info; // the program's own lines
     };
     const Case cases[] = {
-        {"/proc/self/mem", "\"/proc/self/mem\" is not loaded: it cannot be read (Input/output error).",
-         "Reading \"/proc/self/mem\", the toolkit said: can't read from file descriptor"},
-        {broken, "", "Reading \"" + broken + "\", the toolkit said: "},
+        {"/proc/self/mem", {"\"/proc/self/mem\" is not loaded: it cannot be read (Input/output error)."}},
+        {broken, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -119,11 +115,6 @@ TEST(Picture, AFileThatFailsToLoadIsNamedInTheLogAndShowsNoBox)
         EXPECT_FALSE(Picture::Load(wxString::FromUTF8(c.path)).IsOk());
         EXPECT_TRUE(log.Texts(wxLOG_Error).empty()) << log.Text();
         EXPECT_TRUE(log.Texts(wxLOG_Warning).empty()) << log.Text();
-        const std::vector<std::string> info = log.Texts(wxLOG_Info);
-        if (!c.line.empty()) {
-            EXPECT_NE(std::find(info.begin(), info.end(), c.line), info.end()) << log.Text();
-        }
-        EXPECT_TRUE(std::any_of(info.begin(), info.end(), [&](const std::string& t) { return t.rfind(c.said, 0) == 0; }))
-            << log.Text();
+        EXPECT_EQ(log.Texts(wxLOG_Info), c.info) << log.Text();
     }
 }

@@ -136,8 +136,8 @@ TEST_F(SoundManagerTest, ASoundThatCannotStartIsReportedAsFalse)
     EXPECT_TRUE(log.Contains("Sound 3 cannot be played: no sound device.")) << log.Text();
 }
 
-// What the sound library says and why a sound failed reach the verbose log once
-// each, however many sounds meet the same cause.
+// What the sound library says reaches the verbose log once, however many sounds
+// meet it, and why a sound failed once for each sound.
 TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
 {
     ASSERT_TRUE(SoundManager::Initial());
@@ -159,7 +159,8 @@ TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
     };
     EXPECT_EQ(count("The sound library says: " + said), 1u) << log.Text();
     EXPECT_EQ(count("Evaluate error"), 1u) << log.Text();
-    EXPECT_EQ(count("cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 1 cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 3 cannot be played: the device is taken."), 1u) << log.Text();
 }
 
 // The real player: a file it cannot play is a failure, never a silent success.
