@@ -158,9 +158,18 @@ bool MenuImpl::EditNewItem(ButtonImpl* item)
     return false;
 }
 
+bool MenuImpl::DropsRelease(ButtonImpl* item)
+{
+    if (shown)
+        return false;
+    pressHandled = true;
+    item->ShowNormal();
+    return true;
+}
+
 ButtonImpl* MenuImpl::LongPressedItem(const wxEvent& event)
 {
-    if (LockingModeFlag || pressHandled)
+    if (LockingModeFlag || pressHandled || !shown)
         return nullptr;
     pressHandled = true;
     ButtonImpl* item = ItemOf(event);

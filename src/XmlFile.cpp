@@ -23,6 +23,8 @@ struct Builder {
     std::string text;               // what that node is still owed
     int depth = 0;
     bool tooDeep = false;
+    std::string unexpanded;           // the first entity reference left unexpanded
+    unsigned long unexpandedLine = 0; // and its line
 
     void Append(wxXmlNode* child)
     {
@@ -110,8 +112,18 @@ void OnInstruction(void* data, const XML_Char* target, const XML_Char* s)
 
 // Having a default handler keeps references to entities a document declares
 // for itself unexpanded, as the toolkit's reader leaves them: no entity can
-// swell a small file into a huge text.
-void OnOther(void*, const XML_Char*, int) {}
+// swell a small file into a huge text. Such a reference reaches this handler
+// (nothing else here starts with '&'); its text would be missing from the
+// tree, so the read stops there.
+void OnOther(void* data, const XML_Char* s, int len)
+{
+    Builder& b = Of(data);
+    if (len <= 0 || s[0] != '&' || !b.unexpanded.empty())
+        return;
+    b.unexpanded.assign(s, static_cast<size_t>(len));
+    b.unexpandedLine = static_cast<unsigned long>(XML_GetCurrentLineNumber(b.parser));
+    XML_StopParser(b.parser, XML_FALSE);
+}
 
 } // namespace
 
@@ -137,6 +149,9 @@ bool Parse(wxXmlDocument& doc, const char* data, size_t size, wxString& error)
     const bool ok = XML_Parse(b.parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
     if (b.tooDeep)
         error = wxString::Format("elements nested deeper than %d levels", MaxDepth);
+    else if (!b.unexpanded.empty())
+        error = wxString::Format("the entity reference \"%s\" at line %lu is not expanded",
+                                 wxString::FromUTF8(b.unexpanded), b.unexpandedLine);
     else if (!ok)
         error = wxString::Format("%s at line %lu", XML_ErrorString(XML_GetErrorCode(b.parser)),
                                  static_cast<unsigned long>(XML_GetCurrentLineNumber(b.parser)));

@@ -236,6 +236,9 @@ bool ZynUtils::OnInit()
 {
     wxSetAssertHandler(LogAssert);
     wxInitAllImageHandlers();
+    // Before anything is read from it, the catalogs of "./Langs" first.
+    const wxString startDir = AppDir;
+    const bool movedToProgram = ChooseAppDir();
     const wxArrayString skippedCatalogs = InitTranslations(m_locale);
 
     if (!CheckEnvironment())
@@ -251,6 +254,9 @@ bool ZynUtils::OnInit()
     ZLOG_INFO("Initializing...");
     for (const wxString& skipped : skippedCatalogs)
         ZLOG_ERROR("%s", skipped);
+    if (movedToProgram)
+        ZLOG_INFO("The working folder \"%s\" holds no program data (Fonts/ and Images/); the program's folder \"%s\" is used.",
+                  startDir, AppDir);
     // Real-time priority can starve the whole desktop; the program keeps its normal priority.
     ZLOG_INFO("Real-time priority skipped.");
     // What a kill during a save left is of no use: the files it was to replace are whole.

@@ -2,6 +2,7 @@
 // the root menu, its show, hide and close sequences and its backdrop on screen.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -146,6 +147,10 @@ TEST_F(LaunchWindowTest, MenuFileReadsWhatItCanSaysWhatItCannotAndKeepsWhatItWou
                            "<descrip>d</descrip><image/></panel></item>")),
          false, {"Error parsing xml, invalid hover icon.", kept}, "1[A " + BuiltIns + "]"},
         {"second root menu", Launcher(RootMenu(Icon("A")) + RootMenu(Icon("B"))), false, {kept}, "1[A " + BuiltIns + "]"},
+        // Names of entities the file declares for itself, which the reader never expands.
+        {"entity in a name",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Launcher [<!ENTITY t \"Terminal\">]>\n<Launcher>" + RootMenu(Icon("&t;")) + "</Launcher>\n",
+         false, {"Error parsing xml, the entity reference \"&t;\" at line 3 is not expanded.", kept}, placeholder},
         // Deeper than the bound; the XML library would free it one call per level.
         {"nested without end", Launcher(Nested(29000)), false,
          {"Error parsing xml, elements nested deeper than 1000 levels.", kept}, placeholder},
@@ -826,4 +831,94 @@ TEST_F(LaunchWindowTest, AMenuLargerThanTheReaderTakesIsNotWrittenOverTheOldFile
     list->GetItem(1)->SetAction(ACTION_COMMAND, std::string(1 << 20, 'c'));
     EXPECT_TRUE(window->SaveLauncherXml()) << "below the bound";
     EXPECT_NE(Saved(), before);
+}
+
+// A root item released or long-pressed after the launcher began to hide opens
+// nothing: held while the hot key hides the launcher, or pressed while it still
+// slides away after a backdrop click. Once the backdrop has gone, nothing of the
+// launcher is on screen: no information panel, no indicator, no list menu, no edit pop-up.
+TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    ASSERT_TRUE(HotkeyManager::Initial());
+    LaunchWindow* window = Make(Launcher(RootMenu(Icon("A", "<menu type=\"3\">" + Row("r") + Row("s") + "</menu>") + Icon("B"))));
+    HotkeyManager::SetHotkeyWindow(window);
+    const bool wasEnabled = HotkeyEnabledFlag;
+    HotkeyManager::SetEnable(true);
+    ASSERT_TRUE(HotkeyManager::SetHotkey(HotkeyManager::MOD_CONTROL | HotkeyManager::MOD_ALT, 'Z'));
+    auto* root = static_cast<IconMenu*>(window->tray->menu);
+    ButtonImpl* item = root->GetItem(1);
+    const MenuImpl* rows = item->menu;
+    ASSERT_NE(rows, nullptr);
+    // Around the root column: the panel stands left of it, the list menu right of it.
+    const wxPoint at(800, 500);
+    const wxRect area(at.x - 320, at.y - 260, 900, 620);
+    MoveTo(at);
+    Sync();
+    const std::vector<uint32_t> desktop = probe.Pixels(area.x, area.y, area.width, area.height);
+    ASSERT_FALSE(desktop.empty());
+
+    struct Road {
+        const char* name;
+        const char* shot;
+        std::function<void()> hideAndRelease;
+    };
+    const Road roads[] = {
+        {"held through the hot key", "hot-key",
+         [&] {
+             Press(Spot(item));
+             input.Chord({XK_Control_L, XK_Alt_L}, XK_z);
+             EXPECT_TRUE(PumpUntil([&] { return !window->IsShownLauncher(); })) << "the hot key never hid the launcher";
+             Release();
+         }},
+        {"held past a long press after the backdrop", "long-press",
+         [&] {
+             // A slow fade: the item still slides away when the press is long.
+             AnimationDuration = 2 * PressInterval;
+             Click(wxPoint(1700, 950));
+             AnimationDuration = 250;
+             EXPECT_FALSE(window->IsShownLauncher());
+             Press(Spot(item));
+             LongPress();
+             EXPECT_TRUE(item->IsShown());
+             EXPECT_FALSE(root->editMenu->shown);
+             Release();
+         }},
+        {"clicked after the backdrop", "backdrop",
+         [&] {
+             Click(wxPoint(1700, 950));
+             EXPECT_FALSE(window->IsShownLauncher());
+             // The hand-driven clock stands still: the item is still where it stood.
+             Click(Spot(item));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        MoveTo(at);
+        Toggle(window);
+        Settle();
+        ASSERT_TRUE(window->IsShownLauncher());
+        road.hideAndRelease();
+        EXPECT_EQ(root->selected, nullptr);
+        EXPECT_FALSE(item->IsActive());
+        EXPECT_FALSE(rows->shown);
+        Settle();
+        EXPECT_FALSE(window->IsShown());
+        std::vector<const wxWindow*> parts = {root->infoPanel, root->indicator, rows->indicator, root->editMenu->modifyButton};
+        for (const ButtonImpl* row : rows->items)
+            parts.push_back(row);
+        for (const ButtonImpl* each : root->items)
+            parts.push_back(each);
+        for (const wxWindow* part : parts) {
+            EXPECT_FALSE(part->IsShown()) << part->GetLabel();
+            EXPECT_FALSE(probe.IsOnScreen(part)) << part->GetLabel();
+        }
+        const bool clear = PumpUntil([&] { return probe.Pixels(area.x, area.y, area.width, area.height) == desktop; });
+        const std::string shot = zyntest::ScreenshotOf(area, std::string("launcher-gone-") + road.shot + ".png");
+        EXPECT_TRUE(clear) << "the launcher left something on screen: " << shot;
+    }
+    HotkeyManager::ClearHotkey();
+    HotkeyManager::SetEnable(wasEnabled);
+    HotkeyManager::SetHotkeyWindow(nullptr);
 }

@@ -86,9 +86,9 @@ void AppRunner::WriteQuietVerboseCore(const std::string& moreCatalogs, const Set
     WriteCore(QuietVerboseCatalogs(settings, moreCatalogs));
 }
 
-pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name)
+pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name, const std::string& workDir)
 {
-    return Launch(extraEnv, name, -1);
+    return Launch(extraEnv, name, -1, workDir);
 }
 
 std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::string>& extraEnv)
@@ -98,7 +98,7 @@ std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::st
         return {};
     std::vector<pid_t> started;
     for (int i = 0; i < count; ++i)
-        started.push_back(Launch(extraEnv, "zyn-utils", gate[0]));
+        started.push_back(Launch(extraEnv, "zyn-utils", gate[0], ""));
     // One byte for each, in one write: they all wake up together.
     const std::string bytes(count, 'x');
     if (write(gate[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
@@ -108,8 +108,10 @@ std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::st
     return started;
 }
 
-pid_t AppRunner::Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate)
+pid_t AppRunner::Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate,
+                        const std::string& workDir)
 {
+    const std::string runIn = workDir.empty() ? dir.Path() : workDir;
     const std::string program = dir / name;
     const std::string output = dir / "output.txt";
     // extraEnv replaces variables of the same name (getenv would find the first one);
@@ -144,7 +146,7 @@ pid_t AppRunner::Launch(const std::vector<std::string>& extraEnv, const std::str
             while (read(gate, &byte, 1) < 0 && errno == EINTR) {
             }
         }
-        if (chdir(dir.Path().c_str()) != 0)
+        if (chdir(runIn.c_str()) != 0)
             _exit(126);
         const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(fd, STDOUT_FILENO);

@@ -36,8 +36,9 @@ public:
 
     // Starts the program (another instance when one runs already), or another program of
     // the application directory; extraEnv as "NAME=VALUE" replaces those variables, a bare
-    // "NAME" removes NAME.
-    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils");
+    // "NAME" removes NAME. It runs in workDir, the application directory when empty.
+    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils",
+                const std::string& workDir = "");
     // Starts count instances at the same instant: each process is made and held
     // first, then all of them are let go at once.
     std::vector<pid_t> StartTogether(int count, const std::vector<std::string>& extraEnv = {});
@@ -61,7 +62,7 @@ public:
 
 private:
     // Forks the program; the child first reads a byte from gate (a pipe's read end) unless it is -1.
-    pid_t Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate);
+    pid_t Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate, const std::string& workDir);
 
     TempDir dir;
     std::vector<pid_t> pids;

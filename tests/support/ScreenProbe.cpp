@@ -38,6 +38,16 @@ wxString ExpanderLabel(const wxWindow* window)
     return label ? wxString::FromUTF8(label) : wxString();
 }
 
+wxString FileChooserFilterName(const wxWindow* window)
+{
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget))
+        return wxString();
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
+    const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
 ScreenProbe::ScreenProbe() : display(XOpenDisplay(nullptr)) {}
 
 ScreenProbe::~ScreenProbe()
@@ -55,6 +65,22 @@ uint32_t ScreenProbe::Pixel(int x, int y)
     const uint32_t value = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
     XDestroyImage(image);
     return value;
+}
+
+std::vector<uint32_t> ScreenProbe::Pixels(int x, int y, int width, int height)
+{
+    Display* d = D(display);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
 }
 
 void ScreenProbe::Click(int x, int y)

@@ -186,7 +186,7 @@ std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::st
     const std::string path = dir + "/" + name;
     Shell("import " + (display.empty() ? "" : "-display " + display + " ") + "-window root -crop " +
           std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-          std::to_string(r.y) + " '" + path + "'");
+          std::to_string(r.y) + " +repage '" + path + "'");
     return path;
 }
 

@@ -67,7 +67,6 @@ bool SamePixels(const Picture& a, const Picture& b, const wxRect& area);
 
 // Runs a shell command and gives its standard output.
 std::string Shell(const std::string& command);
-
 // Writes the screen's rect (of the display named, or the session's) to
 // build/screenshots/name for review; the path written.
 std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::string& display = "");

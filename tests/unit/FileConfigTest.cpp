@@ -397,6 +397,11 @@ TEST_F(FileConfigTest, HostileFilesAreRefusedAndKeptOrReadAndWrittenFlat)
         // Written in time in step with their number: 100,000 held the exit for over a minute.
         {"many keys and catalogs", "<Core><config catalog=\"C\">" + Repeat("<p/>", 200000) + key + "</config>" +
                                        Repeat("<c/>", 200000) + "</Core>", ""},
+        // Entities of the file's own: a reference in a text is never expanded, so the read is not whole.
+        {"an entity in a text", "<!DOCTYPE Core [<!ENTITY n \"note\">]><Core><config catalog=\"C\">" + key +
+                                    "&n;</config></Core>", "the entity reference \"&n;\" at line 1 is not expanded"},
+        {"an entity in a value", "<!DOCTYPE Core [<!ENTITY v \"v\">]><Core><config catalog=\"C\">"
+                                 "<property key=\"K\" value=\"&v;\"/></config></Core>", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -139,8 +139,8 @@ TEST_F(SoundManagerTest, ASoundThatCannotStartIsReportedAsFalse)
     EXPECT_TRUE(log.Contains("Sound 3 cannot be played: no sound device.")) << log.Text();
 }
 
-// What the sound library says and why a sound failed reach the verbose log once
-// each, however many sounds meet the same cause.
+// What the sound library says reaches the verbose log once, however many sounds
+// meet it, and why a sound failed once for each sound.
 TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
 {
     ASSERT_TRUE(SoundManager::Initial());
@@ -162,7 +162,8 @@ TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
     };
     EXPECT_EQ(count("The sound library says: " + said), 1u) << log.Text();
     EXPECT_EQ(count("Evaluate error"), 1u) << log.Text();
-    EXPECT_EQ(count("cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 1 cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 3 cannot be played: the device is taken."), 1u) << log.Text();
 }
 
 // The real player: a file it cannot play is a failure, never a silent success.
@@ -199,7 +200,8 @@ private:
 // Without a sound device the device is tried once: the first sound fails with
 // ALSA's words, the next ones fail at once without any. The sound library is
 // sent to an ALSA device that no configuration defines, so no machine has it,
-// whatever it plays otherwise.
+// whatever it plays otherwise. Every failure says the device is missing, the
+// first too, never the file.
 TEST(CanberraPlayer, AMissingDeviceIsTriedOnce)
 {
     const ScopedEnv driver("CANBERRA_DRIVER", "alsa");
@@ -212,6 +214,7 @@ TEST(CanberraPlayer, AMissingDeviceIsTriedOnce)
     const std::vector<std::string> said = player.TakeMessages();
     ASSERT_FALSE(said.empty()) << "the sound library failed without a word: " << error;
     EXPECT_NE(said.front().find("zyn-test-no-such-device"), std::string::npos) << said.front();
+    EXPECT_EQ(error, "there is no sound device");
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(player.Play(3, press, error));
         EXPECT_EQ(error, "there is no sound device");

@@ -14,6 +14,9 @@ void KeepUserEnvironment();
 // That environment as "NAME=VALUE" entries; the present one when none was kept.
 std::vector<std::string> UserEnvironment();
 
+// The folder of this program's executable file; empty when the system cannot tell.
+std::string ExecutableDir();
+
 // How a started program ended.
 struct ProcessEnd {
     int exitCode = -1;  // -1 when a signal ended it

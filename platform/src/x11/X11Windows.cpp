@@ -438,6 +438,10 @@ private:
         }
         cairo_paint(cr);
         cairo_restore(cr);
+        // Now: cairo keeps a paint to the window in a shared-memory copy and writes it
+        // out only when next flushed, which a resize does. Left alone, the next new
+        // size showed this picture over the one put for it.
+        cairo_surface_flush(cairo_get_target(cr));
         if (surface)
             cairo_surface_destroy(surface);
         return FALSE;
