@@ -5,14 +5,7 @@
 #include <gtest/gtest.h>
 
 // Before Xlib, whose macros (None) would clash with their names.
-#include "CatalogItem.h"
-#include "IconItem.h"
-#include "Indicator.h"
-#include "LaunchWindow.h"
-#include "LauncherLayout.h"
-#include "ListItem.h"
 #include "NotifyLayout.h"
-#include "TrayItem.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -28,7 +21,6 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -38,6 +30,7 @@
 #include <wx/xml/xml.h>
 
 #include "AppRunner.h"
+#include "LauncherPlaces.h"
 #include "MenuXml.h"
 #include "OtherWindow.h"
 #include "ScreenProbe.h"
@@ -45,7 +38,12 @@
 #include "XClient.h"
 
 using zyntest::AppRunner;
+using zyntest::ItemNamed;
+using zyntest::Places;
+using zyntest::ReadMenuFile;
 using zyntest::Shell;
+using zyntest::Shown;
+using zyntest::ThemePicture;
 using zyntest::WaitUntil;
 
 namespace {
@@ -65,20 +63,6 @@ const char HotkeyAndGesture[] = "  <config catalog=\"Hotkey\">\n"
                                 "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
                                 "    <property key=\"GestureType\" value=\"1\"/>\n"
                                 "  </config>\n";
-
-// The geometry of the shown window titled exactly title; an empty rectangle when none is shown.
-wxRect Shown(const std::string& title)
-{
-    const std::string id = zyntest::FindWindow(title, true);
-    if (id.empty())
-        return wxRect();
-    const std::string text = Shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-    const auto value = [&](const std::string& key) {
-        const size_t at = text.find(key + "=");
-        return at == std::string::npos ? 0 : std::stoi(text.substr(at + key.size() + 1));
-    };
-    return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
 
 bool Gone(const std::string& title)
 {
@@ -101,35 +85,12 @@ bool HideByBackdrop(zyntest::XClient& client)
     return Gone("Zyn Utils - Launcher") && Gone("Applications");
 }
 
-// The tree of a menu file as the program reads it.
-std::unique_ptr<wxXmlDocument> ReadMenuFile(const std::string& path)
-{
-    auto doc = std::make_unique<wxXmlDocument>();
-    if (!MenuXml::Load(*doc, path))
-        doc.reset();
-    return doc;
-}
-
 // A program first on the search path that writes its arguments to marker, one a line.
 void FakeProgram(const std::string& path, const std::string& marker)
 {
     zyntest::WriteFile(path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + marker + ".part'\nmv '" +
                                  marker + ".part' '" + marker + "'\n");
     std::filesystem::permissions(path, std::filesystem::perms(0755));
-}
-
-// The element of the first <item> of the tree (depth first) named name; nullptr when none is.
-wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name)
-{
-    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE)
-            continue;
-        if (child->GetName() == "item" && child->GetChildren() && MenuXml::Content(child->GetChildren()) == name)
-            return child;
-        if (wxXmlNode* found = ItemNamed(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Replaces the text of the element's child named name (the first child of path "a/b").
@@ -144,24 +105,6 @@ void SetChildText(wxXmlNode* element, const wxString& path, const wxString& text
     }
     ASSERT_TRUE(node->GetChildren()) << path;
     node->GetChildren()->SetContent(text);
-}
-
-// The size of the window titled title once it is shown; an empty size when it never is.
-wxSize SizeOf(const std::string& title)
-{
-    wxRect r;
-    WaitUntil([&] { return !(r = Shown(title)).IsEmpty(); }, 5000);
-    return r.GetSize();
-}
-
-// A picture of the build's theme; an invalid image when it cannot be read.
-wxImage ThemePicture(const std::string& path)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    wxImage image;
-    image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    return image;
 }
 
 // A point of a button where both faces are opaque and differ, and the hover
@@ -181,136 +124,6 @@ bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t
         }
     return false;
 }
-
-// Where the launcher's windows come to rest, as the program's own layout places
-// them: the root column at the fixed place of launch type 1 (Launch::FixedPoint),
-// its items one pitch apart; a list beside its owner past the selection marker,
-// centred on the owner (ListCentreOffset); a catalog beside its owner with its
-// first tab, the selected one, centred on the owner; a list row's edit entries
-// over the row; the alert centred on the screen (CentredOnScreen). A window's
-// size is its own, which none changes while it moves. Each step waits until the
-// windows it names stand there, so a click that follows lands on a window at
-// rest, and once.
-class Places {
-public:
-    Places(Display* d, std::string menuFile, std::string alertPicture)
-        : screen(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))), menuFile(std::move(menuFile)),
-          alertPicture(std::move(alertPicture))
-    {
-    }
-
-    // The backdrop over the whole screen and the root column.
-    bool Root()
-    {
-        wxPoint first;
-        return Launch::FixedPoint(1, screen, first) && Rest("Zyn Utils - Launcher", wxRect(wxPoint(), screen)) &&
-               Column(Entries(""), IconItem::Margin.x, IconItem::Margin.y, [&](const wxSize&) { return first; });
-    }
-
-    // The list of owner (an item at rest): its entries in the menu file, or names.
-    bool List(const std::string& owner, const std::vector<std::string>& names = {})
-    {
-        const wxRect o = (*this)[owner];
-        const int ownerMarginX = margins[owner];
-        const std::vector<std::string> rows = names.empty() ? Entries(owner) : names;
-        const int count = static_cast<int>(rows.size());
-        return Column(rows, ListItem::Margin.x, ListItem::Margin.y, [&](const wxSize& row) {
-            return wxPoint(o.x + o.width + ownerMarginX + Indicator::Margin.x,
-                           o.y + ListCentreOffset(o.height, count, row.y + ListItem::Margin.y, ListItem::Margin.y));
-        });
-    }
-
-    // The catalog of owner (a root item at rest).
-    bool Catalog(const std::string& owner)
-    {
-        const wxRect o = (*this)[owner];
-        return Column(Entries(owner), CatalogItem::Margin.x, CatalogItem::Margin.y, [&](const wxSize& tab) {
-            return wxPoint(o.x + o.width + IconItem::Margin.x, o.y + (o.height - tab.y) / 2);
-        });
-    }
-
-    // The edit entries "Modify" and "Add" slid out over the row (a list row at rest).
-    bool EditEntries(const wxRect& row)
-    {
-        const wxSize modify = SizeOf("Modify"), add = SizeOf("Add");
-        const wxPoint first(row.x + ListItem::Offset.x, row.y + (row.height - modify.y) / 2);
-        return Rest("Modify", wxRect(first, modify)) &&
-               Rest("Add", wxRect(wxPoint(first.x + modify.x + TrayItem::Margin.x, first.y), add));
-    }
-
-    // The alert, which stands at its picture's size from the start (it unfolds inside).
-    bool Alert()
-    {
-        const wxSize full = ThemePicture(alertPicture).GetSize();
-        return Rest("Zyn Alert", wxRect(CentredOnScreen(screen, full), full));
-    }
-
-    // Where a window named in an earlier step stands.
-    wxRect operator[](const std::string& title) const
-    {
-        const auto it = places.find(title);
-        return it == places.end() ? wxRect() : it->second;
-    }
-
-    // The entries of the menu of the item named owner in the menu file (the root
-    // menu for ""), then the built-in ones the program adds.
-    std::vector<std::string> Entries(const std::string& owner) const
-    {
-        static const std::map<std::string, std::vector<std::string>> builtIn = {
-            {"", {"Plug-ins", "Settings"}},
-            {"Plug-ins", {"HP Bar", "System Monitor", "Image Widget"}},
-            {"Settings", {"Option", "Help", "Logout"}},
-        };
-        std::vector<std::string> names;
-        auto doc = ReadMenuFile(menuFile);
-        wxXmlNode* item = !doc ? nullptr : owner.empty() ? doc->GetRoot() : ItemNamed(doc->GetRoot(), owner);
-        for (wxXmlNode* menu = item ? item->GetChildren() : nullptr; menu; menu = menu->GetNext())
-            if (menu->GetName() == "menu")
-                for (wxXmlNode* entry = menu->GetChildren(); entry; entry = entry->GetNext())
-                    if (entry->GetName() == "item" && entry->GetChildren())
-                        names.push_back(MenuXml::Content(entry->GetChildren()).utf8_string());
-        if (const auto more = builtIn.find(owner); more != builtIn.end())
-            names.insert(names.end(), more->second.begin(), more->second.end());
-        return names;
-    }
-
-    // Waits until the window titled title stands at place.
-    bool Rest(const std::string& title, const wxRect& place)
-    {
-        places[title] = place;
-        const bool atRest = WaitUntil([&] { return Shown(title) == place; }, 5000);
-        EXPECT_TRUE(atRest) << title << " is at " << Describe(Shown(title)) << ", not at " << Describe(place);
-        return atRest;
-    }
-
-private:
-    // A column of names, sized as its first window: the first at first(size), each next one pitch lower.
-    bool Column(const std::vector<std::string>& names, int marginX, int marginY,
-                const std::function<wxPoint(const wxSize&)>& first)
-    {
-        if (names.empty())
-            return false;
-        const wxSize size = SizeOf(names.front());
-        wxPoint at = first(size);
-        bool atRest = true;
-        for (const std::string& name : names) {
-            atRest = Rest(name, wxRect(at, size)) && atRest;
-            margins[name] = marginX;
-            at.y += size.y + marginY;
-        }
-        return atRest;
-    }
-
-    static std::string Describe(const wxRect& r)
-    {
-        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
-    }
-
-    wxSize screen;
-    std::string menuFile, alertPicture;
-    std::map<std::string, wxRect> places;
-    std::map<std::string, int> margins; // of the windows that own a sub-menu
-};
 
 // The X window of the shown top-level titled exactly title (0 when none is) and its
 // area on the screen: window managers frame their windows, so the area is asked of the server.

@@ -3,6 +3,9 @@
 // is said in the log and on standard error.
 #include <gtest/gtest.h>
 
+// Before Xlib, whose macros (None) would clash with the toolkit's names.
+#include "LauncherPlaces.h"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -18,7 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppRunner.h"
@@ -56,47 +58,10 @@ void FillUp(const std::string& path)
     close(fd);
 }
 
-// Where a shown window titled exactly title stands on the display: x, y, width, height;
-// all 0 when none is shown.
-struct Area {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool Shown() const { return width > 0; }
-    int MiddleX() const { return x + width / 2; }
-    int MiddleY() const { return y + height / 2; }
-};
-
-Area ShownArea(Display* d, const std::string& display, const std::string& title)
+// One click in the middle of the window placed at r.
+void ClickOn(zyntest::XClient& x, const wxRect& r)
 {
-    const std::string id = zyntest::FindWindow(title, true, display);
-    Area area;
-    XWindowAttributes attrs;
-    Window child;
-    if (id.empty() || !XGetWindowAttributes(d, std::stoul(id), &attrs) ||
-        !XTranslateCoordinates(d, std::stoul(id), DefaultRootWindow(d), 0, 0, &area.x, &area.y, &child))
-        return Area();
-    area.width = attrs.width;
-    area.height = attrs.height;
-    return area;
-}
-
-// The shown window's area, once it is shown and has stopped moving (menus slide in).
-Area WaitShown(Display* d, const std::string& display, const std::string& title)
-{
-    Area last, now;
-    WaitUntil([&] {
-        last = now;
-        now = ShownArea(d, display, title);
-        const bool settled = now.Shown() && now.x == last.x && now.y == last.y;
-        if (!settled)
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        return settled;
-    });
-    return now;
-}
-
-void ClickAt(zyntest::XClient& x, int px, int py)
-{
-    x.MoveTo(px, py);
+    x.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
     x.Button(Button1, true);
     x.Button(Button1, false);
 }
@@ -129,56 +94,51 @@ TEST(SessionEnd, TheDisplayLostStillWritesTheMenuAndTheSettings)
     {
         zyntest::XClient x(display);
         ASSERT_TRUE(x);
-        Display* d = *x;
+        const auto shown = [&](const std::string& title) { return zyntest::Shown(title, display); };
+        // The menu as the program read it: the launcher writes its tree back each time it closes.
+        const std::string original = app.PathOf("default-launcher.xml");
+        ASSERT_TRUE(zyntest::WriteFile(original, menu));
+        zyntest::Places places(*x, original, app.PathOf("Images/background/alert.png"), display);
         const auto launcherUp = [&] {
             // Away from the items: a hovered item shows its information panel, a window of the same name.
             x.MoveTo(780, 20);
             x.Chord({XK_Control_L, XK_Alt_L}, XK_z);
-            // Up when the root's first item stands at the fixed place of launch type 1.
-            Area first;
-            WaitUntil([&] {
-                first = WaitShown(d, display, "Applications");
-                return first.x == 300 && first.y == 250;
-            });
-            return first;
+            return places.Root();
         };
         const auto launcherGone = [&] {
-            return WaitUntil([&] { return !ShownArea(d, display, "Zyn Utils - Launcher").Shown(); });
+            return WaitUntil([&] { return shown("Zyn Utils - Launcher").IsEmpty(); });
         };
 
         // The image widget dragged by (150, 100).
-        const Area image = WaitShown(d, display, "Image Widget");
-        ASSERT_EQ(image.x, 100);
+        ASSERT_TRUE(WaitUntil([&] { return shown("Image Widget").GetPosition() == wxPoint(100, 100); })) << app.Log();
         x.MoveTo(110, 110);
         x.Button(Button1, true);
         for (int i = 1; i <= 5; ++i)
             x.MoveTo(110 + 30 * i, 110 + 20 * i);
         x.Button(Button1, false);
-        ASSERT_TRUE(WaitUntil([&] { return ShownArea(d, display, "Image Widget").x == 250; })) << app.Log();
+        ASSERT_TRUE(WaitUntil([&] { return shown("Image Widget").GetPosition() == wxPoint(250, 200); })) << app.Log();
 
         // "Plug-ins", "HP Bar": the HP bar switched off.
-        ASSERT_EQ(launcherUp().y, 250) << app.Log();
-        const Area pluginsEntry = WaitShown(d, display, "Plug-ins");
-        ClickAt(x, pluginsEntry.MiddleX(), pluginsEntry.MiddleY());
+        ASSERT_TRUE(launcherUp()) << app.Log();
+        ClickOn(x, places["Plug-ins"]);
         // The widgets are hidden while the launcher is up: the one window shown by this name is the row.
-        const Area hpEntry = WaitShown(d, display, "HP Bar");
-        ASSERT_TRUE(hpEntry.Shown()) << app.Log();
-        ClickAt(x, hpEntry.MiddleX(), hpEntry.MiddleY());
+        ASSERT_TRUE(places.List("Plug-ins")) << app.Log();
+        ClickOn(x, places["HP Bar"]);
         ASSERT_TRUE(launcherGone()) << "the launcher goes after the entry's action";
 
         // "Applications", a long press on "Terminal", "Remove".
-        const Area applications = launcherUp();
-        ASSERT_EQ(applications.y, 250) << app.Log();
-        ClickAt(x, applications.MiddleX(), applications.MiddleY());
-        const Area terminal = WaitShown(d, display, "Terminal");
-        ASSERT_TRUE(terminal.Shown()) << app.Log();
-        x.MoveTo(terminal.MiddleX(), terminal.MiddleY());
+        ASSERT_TRUE(launcherUp()) << app.Log();
+        ClickOn(x, places["Applications"]);
+        ASSERT_TRUE(places.List("Applications")) << app.Log();
+        const wxRect terminal = places["Terminal"];
+        x.MoveTo(terminal.x + terminal.width / 2, terminal.y + terminal.height / 2);
         x.Button(Button1, true);
-        const Area remove = WaitShown(d, display, "Remove");
+        const bool entries = WaitUntil([&] { return !shown("Remove").IsEmpty(); });
         x.Button(Button1, false);
-        ASSERT_TRUE(remove.Shown()) << app.Log();
-        ClickAt(x, remove.MiddleX(), remove.MiddleY());
-        ASSERT_TRUE(WaitUntil([&] { return !ShownArea(d, display, "Terminal").Shown(); })) << app.Log();
+        ASSERT_TRUE(entries) << app.Log();
+        ASSERT_TRUE(places.EditEntries(terminal, {"Modify", "Add", "SPACER", "Remove"})) << app.Log();
+        ClickOn(x, places["Remove"]);
+        ASSERT_TRUE(WaitUntil([&] { return shown("Terminal").IsEmpty(); })) << app.Log();
     } // the test's own connection goes before the server
 
     server.reset();
