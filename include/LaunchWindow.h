@@ -101,6 +101,11 @@ private:
     void Fade(int alpha, uint32_t curve);
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
+    // Shows the backdrop with the fade's first step.
+    void MapBackdrop();
+    // The root menu shows with the fade's next step (ShowRootMenu), timed from now.
+    void QueueRootMenu();
+    void ShowRootMenu();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
     void DestroyNow();
     // Adds "Plug-ins" and "Settings" with their list menus to the root menu.
@@ -110,6 +115,8 @@ private:
 
     bool shown = false;
     bool closing = false;
+    bool rootMenuQueued = false;
+    uint32_t rootMenuFrom = 0; // the show's tick count, the root menu's animation is timed from
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;
 

@@ -69,6 +69,12 @@ public:
     // for a hidden window pushed at alpha 0; the toolkit's own state (shown
     // or not) does not change.
     virtual void Ready(void* handle) = 0;
+    // Maps a hidden window whose content is one colour (a solid push) at
+    // once, on top, with the opacity pushed last: the server fills it as it
+    // maps, so a compositor's first frame of it shows it as pushed. The
+    // toolkit's own show is still to follow; false (nothing done) for a
+    // window that is shown, or whose content is a picture.
+    virtual bool MapFilled(void* handle) = 0;
 
     // Keeps handle stacked above owner (nullptr: no owner), also after the owner is raised.
     virtual bool SetOwner(void* handle, void* owner) = 0;
@@ -102,6 +108,8 @@ public:
         int raises = 0;
         int lowers = 0;
         int readies = 0;
+        bool solid = false; // the last content pushed was one colour
+        int filledMaps = 0;
         std::vector<uint32_t> content; // rect.width x rect.height of the last picture
     };
 
@@ -112,6 +120,7 @@ public:
     void SetGeometry(void* handle, const WindowRect& rect) override;
     bool GetOrigin(void* handle, int& x, int& y) override;
     void Ready(void* handle) override;
+    bool MapFilled(void* handle) override;
     bool SetOwner(void* handle, void* owner) override;
     void Raise(void* handle) override;
     void Lower(void* handle) override;

@@ -56,6 +56,8 @@ bool FakeWindowService::Push(void* handle, const WindowPush& push)
         r->rect.width = push.rect.width;
         r->rect.height = push.rect.height;
     }
+    if (push.solid || push.picture)
+        r->solid = push.solid;
     if (push.solid) {
         ++r->contentPushes;
         r->content.assign(static_cast<size_t>(push.rect.width) * push.rect.height, push.colour);
@@ -90,6 +92,15 @@ void FakeWindowService::Ready(void* handle)
 {
     if (Record* r = Get(handle))
         ++r->readies;
+}
+
+bool FakeWindowService::MapFilled(void* handle)
+{
+    Record* r = Get(handle);
+    if (!r || !r->solid)
+        return false;
+    ++r->filledMaps;
+    return true;
 }
 
 bool FakeWindowService::SetOwner(void* handle, void* owner)
