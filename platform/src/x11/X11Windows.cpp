@@ -514,8 +514,11 @@ private:
         self->ApplyShape(d, *w);
         if (std::exchange(w->mappedFilled, false)) {
             // Filled and stacked as it mapped; GDK's show left it without
-            // its background, which later exposures need.
+            // its background, which later exposures need. That show also
+            // raised it to the very top, above a dialog it must stay below.
             XSetWindowBackground(d, w->xid, w->colour);
+            if (!self->dialogs.empty())
+                self->Restack(*w);
         } else {
             if (!w->contentOnScreen)
                 ShowContent(d, *w);
