@@ -157,7 +157,7 @@ TEST(Updater, QuestionStandsAboveTheProgramsThemedWindows)
             return (why = "the box is not shown"), false;
         for (Window themed : display.ThemedWindows(pid))
             if (std::find(order.begin(), order.end(), themed) > at)
-                return (why = "a themed window stands above the box: " + std::to_string(themed)), false;
+                return (why = "a themed window stands above the box: " + display.Describe(themed)), false;
         zyntest::DisplayWindows::Image own, screen;
         if (!display.WindowImage(box, own) || !display.ScreenImage(own.x, own.y, own.width, own.height, screen))
             return (why = "the box cannot be read"), false;

@@ -97,10 +97,31 @@ std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)
     for (Window w : order) {
         XWindowAttributes attrs{};
         if (XGetWindowAttributes(d, w, &attrs) && attrs.override_redirect && attrs.map_state == IsViewable &&
-            Cardinal(w, "_NET_WM_PID", 0) == static_cast<unsigned long>(pid))
+            Cardinal(w, "_NET_WM_PID", 0) == static_cast<unsigned long>(pid) &&
+            WindowType(w) != "_NET_WM_WINDOW_TYPE_TOOLTIP")
             themed.push_back(w);
     }
     return themed;
+}
+
+std::string DisplayWindows::WindowType(Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 1) {
+        if (char* text = XGetAtomName(d, static_cast<Atom>(*reinterpret_cast<unsigned long*>(data)))) {
+            name = text;
+            XFree(text);
+        }
+    }
+    if (data)
+        XFree(data);
+    return name;
 }
 
 unsigned long DisplayWindows::Cardinal(Window window, const char* property, unsigned long fallback)
@@ -135,6 +156,24 @@ bool DisplayWindows::ScreenImage(int x, int y, int width, int height, Image& ima
     image.x = x;
     image.y = y;
     return ReadImage(d, DefaultRootWindow(d), x, y, width, height, 0xFFFFFF, image);
+}
+
+std::string DisplayWindows::Describe(Window window)
+{
+    QuietErrors quiet(d); // it may be gone already
+    std::string text = std::to_string(window);
+    char* name = nullptr;
+    if (XFetchName(d, window, &name) && name) {
+        text += " \"" + std::string(name) + "\"";
+        XFree(name);
+    }
+    XWindowAttributes attrs{};
+    if (const std::string type = WindowType(window); !type.empty())
+        text += " " + type;
+    if (XGetWindowAttributes(d, window, &attrs))
+        text += " " + std::to_string(attrs.width) + "x" + std::to_string(attrs.height) + "+" + std::to_string(attrs.x) +
+                "+" + std::to_string(attrs.y) + (attrs.map_state == IsViewable ? " shown" : " not shown");
+    return text;
 }
 
 } // namespace zyntest

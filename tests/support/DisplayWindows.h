@@ -32,10 +32,15 @@ public:
     // The root's child that holds window: itself, or its window manager's frame; 0 when gone.
     Window TopLevelOf(Window window);
     // The shown override-redirect children of the root that process pid made (its
-    // themed windows), bottom first.
+    // themed windows), bottom first; not the toolkit's tooltips (the tray icon's
+    // shows wherever an earlier step left the pointer).
     std::vector<Window> ThemedWindows(pid_t pid);
     // A 32-bit CARDINAL property of window; fallback when it has none.
     unsigned long Cardinal(Window window, const char* property, unsigned long fallback);
+    // The window's _NET_WM_WINDOW_TYPE atom name; empty when it has none.
+    std::string WindowType(Window window);
+    // The window's id, title and place, for a failure's message.
+    std::string Describe(Window window);
 
     // Pixels of a rectangle in root coordinates, row by row.
     struct Image {
