@@ -389,6 +389,8 @@ void Quiet(const benchmark::State& state)
 
 struct Series {
     std::vector<double> opens, first, floor, openFaults, floorFaults;
+    // The opens, and first opens, in which the server faulted no page in.
+    std::vector<double> opensNoFault, firstNoFault;
     int failed = 0, floorFailed = 0;
 };
 
@@ -424,8 +426,14 @@ public:
             series.opens.push_back(took);
             if (firstOpen)
                 series.first.push_back(took);
-            if (before >= 0 && after >= 0)
+            if (before >= 0 && after >= 0) {
                 series.openFaults.push_back(static_cast<double>(after - before));
+                if (after == before) {
+                    series.opensNoFault.push_back(took);
+                    if (firstOpen)
+                        series.firstNoFault.push_back(took);
+                }
+            }
         }
         screen.Settle(); // the opening animation ends
         if (!screen.PressUntilProbeIs(desktop))
@@ -470,7 +478,7 @@ double At(const std::vector<double>& sorted, double share)
 
 void Sort(Series& s)
 {
-    for (auto* v : {&s.opens, &s.first, &s.floor, &s.openFaults, &s.floorFaults})
+    for (auto* v : {&s.opens, &s.first, &s.floor, &s.openFaults, &s.floorFaults, &s.opensNoFault, &s.firstNoFault})
         std::sort(v->begin(), v->end());
 }
 
@@ -512,6 +520,12 @@ void PrintTable(int quietMs, const std::vector<std::unique_ptr<Side>>& sides)
     row("server page faults per open / per floor map", [&](const Series& s) {
         return text("%.0f-%.0f / %.0f-%.0f (median-worst)", At(s.openFaults, 0.5), At(s.openFaults, 1),
                     At(s.floorFaults, 0.5), At(s.floorFaults, 1));
+    });
+    // The server's faults are its allocator's (its memory handed back to the
+    // system after a free), which no floor map paid in the same rounds.
+    row("no-fault opens / floor: all / first (count)", [&](const Series& s) {
+        return text("%.2fx (%zu) / %.2fx (%zu)", At(s.opensNoFault, 0.5) / At(s.floor, 0.5), s.opensNoFault.size(),
+                    At(s.firstNoFault, 0.5) / At(s.floor, 0.5), s.firstNoFault.size());
     });
     row("opens / floor maps that never showed", [&](const Series& s) { return text("%d / %d", s.failed, s.floorFailed); });
     fflush(stdout);
