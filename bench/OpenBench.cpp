@@ -1,20 +1,26 @@
-// The launcher opening as a user sees it, measured from outside the program:
-// the real program runs from a copy of the build's application directory with
-// the hot key Ctrl+Alt+Z; this bench is another X client that presses the key
-// through XTest and watches the composited screen (damage on the root window
-// plus one probe pixel on the backdrop, away from the menus) until the
-// darkened backdrop shows. The program is started again every few opens, so
-// the first open after a start is measured too (first_open_*). Where the
-// session names its X server (ZYN_XSERVER_PID), the server's page faults per
-// open are counted too: a server that gave the memory of the backdrop's
-// full-screen pixmap back to the system faults it in again on every map, which
-// costs it 15-50 ms here; no_fault_* are the opens where it reused its memory.
-// A bare X client's full-screen window, mapped the same way, gives the floor
-// (BM_BareWindowMapVisible). Each runs twice: the opens follow each other as
+// The launcher opening as a user sees it, measured from outside the program,
+// on the X server as users run it and on one started with malloc tunables,
+// side by side. The bench starts one private session per server setting
+// (scripts/session.sh, with and without --xserver-tunables) and needs no
+// session around it:
+//   build/bin/zyn-bench-open
+// In each, the real program runs from a copy of the build's application
+// directory with the hot key Ctrl+Alt+Z; the bench is another X client that
+// presses the key through XTest and watches the composited screen (damage on
+// the root window plus one probe pixel on the backdrop, away from the menus)
+// until the darkened backdrop shows: any change of that pixel counts. The
+// floor is a bare X client's full-screen window under the same compositor,
+// mapped until the same pixel changes. Every round measures, in each session
+// in turn (the order alternates), one open and one map of the bare window, so
+// the floor is measured in the same moments as the opens it is compared with;
+// the program starts again every few opens, and the first open after each
+// start is reported apart. The server's page faults per open are counted too:
+// a server that gave a freed full-screen pixmap back to the system faults one
+// in again on a later map. Each runs twice: the opens follow each other as
 // soon as the screen is still (/0), and after a second and a half of quiet
-// (/1500), as a user's open mostly comes; the compositor and the server are
-// slower to answer then.
-//   ./scripts/session.sh -- build/bin/zyn-bench-open
+// (/1500), as a user's open mostly comes.
+// The figures go to a table per run, both server settings side by side; the
+// benchmark's own time column is the mean of all opens of both settings.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -22,15 +28,17 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 
+#include <array>
 #include <chrono>
-#include <fstream>
-#include <thread>
+#include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppRunner.h"
@@ -46,6 +54,12 @@ using zynbench::Ms;
 // the tray (bottom right) and the notifications (top right).
 constexpr int ProbeX = 1100, ProbeY = 120;
 constexpr int OpensPerStart = 5;
+constexpr int Starts = 20;
+constexpr int Rounds = Starts * OpensPerStart;
+// What the opens are to reach against the floor's median.
+constexpr double ReachAll = 1.1, ReachFirst = 1.2;
+// Opens, or floor maps, that may fail to show within their time before the run gives up.
+constexpr int MaxFailures = 5;
 
 const char Hotkey[] = "  <config catalog=\"Hotkey\">\n"
                       "    <property key=\"Enable\" value=\"1\"/>\n"
@@ -53,13 +67,123 @@ const char Hotkey[] = "  <config catalog=\"Hotkey\">\n"
                       "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
                       "  </config>\n";
 
-// The bench's own X connection: XTest key presses, and the screen as the
-// compositor paints it.
+// A private session of scripts/session.sh, held open by a command that tells
+// the bench its display, its X server and its bus, then waits for the bench's
+// end (the end of its input).
+class Session {
+public:
+    Session(std::string label, bool tunables) : label(std::move(label)), tunables(tunables) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session()
+    {
+        if (hold >= 0)
+            close(hold); // the holding command ends, and the session with it
+        if (pid > 0 && !Reap(10000)) {
+            kill(pid, SIGTERM);
+            Reap(10000);
+        }
+    }
+
+    bool Start()
+    {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            return false;
+        const std::string script = std::string(ZYN_SOURCE_DIR) + "/scripts/session.sh";
+        pid = fork();
+        if (pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            setenv("ZYN_BUILD_DIR", ZYN_BINARY_DIR, 1);
+            unsetenv("ZYN_XSERVER_TUNABLES");
+            const char* tell = "printf '%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$ZYN_XSERVER_PID\" "
+                               "\"$DBUS_SESSION_BUS_ADDRESS\" \"$ZYN_XSERVER_SETTING\"; exec cat >/dev/null";
+            if (tunables)
+                execl(script.c_str(), script.c_str(), "--xserver-tunables", "--", "sh", "-c", tell, static_cast<char*>(nullptr));
+            else
+                execl(script.c_str(), script.c_str(), "--", "sh", "-c", tell, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        hold = in[1];
+        std::array<std::string, 4> lines;
+        const bool told = pid > 0 && ReadLines(out[0], lines);
+        close(out[0]);
+        if (!told)
+            return false;
+        display = lines[0];
+        server = static_cast<pid_t>(atoi(lines[1].c_str()));
+        bus = lines[2];
+        setting = lines[3];
+        return !display.empty();
+    }
+
+    // The environment the program gets in this session.
+    std::vector<std::string> Environment() const
+    {
+        return {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + bus, "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"};
+    }
+
+    long long ServerFaults() const { return server > 0 ? zynbench::StatField(server, 10) : -1; }
+
+    const std::string label;
+    std::string display, bus, setting;
+    pid_t server = 0;
+
+private:
+    // Reads the lines the holding command writes, for at most 20 s.
+    static bool ReadLines(int fd, std::array<std::string, 4>& lines)
+    {
+        std::string text;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        size_t count = 0;
+        while (count < lines.size() && Clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return false;
+            text.append(buffer, static_cast<size_t>(got));
+            count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        }
+        if (count < lines.size())
+            return false;
+        size_t at = 0;
+        for (std::string& line : lines) {
+            const size_t end = text.find('\n', at);
+            line = text.substr(at, end - at);
+            at = end + 1;
+        }
+        return true;
+    }
+
+    bool Reap(int ms)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    bool tunables;
+    pid_t pid = -1;
+    int hold = -1;
+};
+
+// The bench's own X connection to a session: XTest key presses, and the screen
+// as the compositor paints it.
 class Screen {
 public:
-    bool Open()
+    bool Open(const std::string& display)
     {
-        d = XOpenDisplay(nullptr);
+        d = XOpenDisplay(display.c_str());
         int error = 0;
         if (!d || !XDamageQueryExtension(d, &damageEvent, &error))
             return false;
@@ -78,6 +202,10 @@ public:
     }
     ~Screen()
     {
+        if (bare)
+            XDestroyWindow(d, bare);
+        if (colormap)
+            XFreeColormap(d, colormap);
         if (d)
             XCloseDisplay(d);
     }
@@ -185,141 +313,278 @@ public:
         });
     }
 
-    Display* Connection() const { return d; }
+    // The floor: a bare client's full-screen window, its content a translucent
+    // colour the server holds (as the backdrop's is), mapped until it shows,
+    // then unmapped. ms until the probe left `desktop`, negative when it never did.
+    double MapBare(uint32_t desktop)
+    {
+        if (!bare && !MakeBare())
+            return -1;
+        const double took = UntilProbeLeaves(desktop, [&] {
+            XMapWindow(d, bare);
+            XFlush(d);
+        });
+        Settle();
+        const bool gone = UntilProbeIs(desktop, [&] {
+            XUnmapWindow(d, bare);
+            XFlush(d);
+        });
+        Settle();
+        return gone ? took : -1;
+    }
 
 private:
+    bool MakeBare()
+    {
+        XVisualInfo argb{};
+        if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb))
+            return false;
+        const Window root = DefaultRootWindow(d);
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.background_pixel = 0x60000000; // black at alpha 0x60, premultiplied
+        a.border_pixel = 0;
+        a.colormap = colormap = XCreateColormap(d, root, argb.visual, AllocNone);
+        bare = XCreateWindow(d, root, 0, 0, static_cast<unsigned>(DisplayWidth(d, DefaultScreen(d))),
+                             static_cast<unsigned>(DisplayHeight(d, DefaultScreen(d))), 0, 32, InputOutput, argb.visual,
+                             CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap, &a);
+        XSync(d, False);
+        return bare != 0;
+    }
+
     Display* d = nullptr;
     Damage damage = 0;
     int damageEvent = 0;
     KeyCode ctrl = 0, alt = 0, key = 0;
+    Window bare = 0;
+    Colormap colormap = 0;
 };
 
-// The quiet the bench's argument asks for before an open, once the screen is still.
+// The two sessions, started on first use and ended by main.
+std::vector<std::unique_ptr<Session>> sessions;
+bool sessionsTried = false;
+
+std::vector<std::unique_ptr<Session>>& Sessions()
+{
+    if (!sessionsTried) {
+        sessionsTried = true;
+        sessions.push_back(std::make_unique<Session>("server defaults", false));
+        sessions.push_back(std::make_unique<Session>("server with malloc tunables", true));
+        for (auto& s : sessions) {
+            if (!s->Start()) {
+                fprintf(stderr, "zyn-bench-open: the session (%s) did not start\n", s->label.c_str());
+                sessions.clear();
+                break;
+            }
+        }
+    }
+    return sessions;
+}
+
+// The quiet the bench's argument asks for before each measured map, once the screen is still.
 void Quiet(const benchmark::State& state)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
 }
 
-// Hot key press -> darkened backdrop on screen, over several starts of the program.
-void BM_HotkeyToBackdropVisible(benchmark::State& state)
-{
-    Screen screen;
-    if (!screen.Open()) {
-        state.SkipWithError("needs an X display with DAMAGE (scripts/session.sh)");
-        return;
-    }
-    std::unique_ptr<zyntest::AppRunner> app;
-    uint32_t desktop = 0;
-    std::vector<double> all, first, faults, noFault;
-    const char* serverPid = getenv("ZYN_XSERVER_PID");
-    const pid_t server = serverPid ? static_cast<pid_t>(atoi(serverPid)) : 0;
-    const auto serverFaults = [&] { return server > 0 ? zynbench::StatField(server, 10) : -1; };
-    int opens = 0, failed = 0;
-    for (auto _ : state) {
-        if (opens++ % OpensPerStart == 0) {
+struct Series {
+    std::vector<double> opens, first, floor, openFaults, floorFaults;
+    // The opens, and first opens, in which the server faulted no page in.
+    std::vector<double> opensNoFault, firstNoFault;
+    int failed = 0, floorFailed = 0;
+};
+
+// One session's side of the bench: its screen, the program running in it, its figures.
+class Side {
+public:
+    explicit Side(Session& session) : session(session) {}
+
+    bool Open() { return screen.Open(session.display); }
+
+    // The program is started again before every OpensPerStart-th open.
+    const char* MeasureOpen(const benchmark::State& state, int round)
+    {
+        const bool firstOpen = round % OpensPerStart == 0;
+        if (firstOpen) {
             app.reset(); // ends the program that ran
             screen.Settle();
             app = std::make_unique<zyntest::AppRunner>();
             app->WriteQuietVerboseCore(Hotkey, {{"Appearance/LaunchType", "1"}});
-            if (app->Start() <= 0 || !app->WaitForLog("Zyn Utils is ready.")) {
-                state.SkipWithError("the program did not start");
-                return;
-            }
+            if (app->Start(session.Environment()) <= 0 || !app->WaitForLog("Zyn Utils is ready."))
+                return "the program did not start";
             screen.Settle();
             desktop = screen.Probe();
         }
-        const bool firstOpen = (opens - 1) % OpensPerStart == 0;
         Quiet(state);
-        const long long faultsBefore = serverFaults();
+        const long long before = session.ServerFaults();
         const double took = screen.PressUntilProbeLeaves(desktop);
-        const long long faultsAfter = serverFaults();
+        const long long after = session.ServerFaults();
         if (took < 0) {
-            ++failed;
-            state.SetIterationTime(3.0);
+            if (++series.failed > MaxFailures)
+                return "the launcher did not show, again and again";
         } else {
-            state.SetIterationTime(took / 1000.0);
-            all.push_back(took);
+            series.opens.push_back(took);
             if (firstOpen)
-                first.push_back(took);
-            if (faultsBefore >= 0 && faultsAfter >= 0) {
-                faults.push_back(static_cast<double>(faultsAfter - faultsBefore));
-                if (faults.back() < 256) // under a megabyte faulted in
-                    noFault.push_back(took);
+                series.first.push_back(took);
+            if (before >= 0 && after >= 0) {
+                series.openFaults.push_back(static_cast<double>(after - before));
+                if (after == before) {
+                    series.opensNoFault.push_back(took);
+                    if (firstOpen)
+                        series.firstNoFault.push_back(took);
+                }
             }
         }
         screen.Settle(); // the opening animation ends
-        if (!screen.PressUntilProbeIs(desktop)) {
-            state.SkipWithError("the launcher did not hide");
+        if (!screen.PressUntilProbeIs(desktop))
+            return "the launcher did not hide";
+        screen.Settle();
+        return nullptr;
+    }
+
+    // A map that did not show and hide within its time (a stall of the loaded
+    // machine) is counted apart, as an open that never showed is.
+    const char* MeasureFloor(const benchmark::State& state)
+    {
+        Quiet(state);
+        const long long before = session.ServerFaults();
+        const double took = screen.MapBare(desktop);
+        const long long after = session.ServerFaults();
+        if (took < 0)
+            return ++series.floorFailed > MaxFailures ? "the bare window did not show and hide, again and again" : nullptr;
+        series.floor.push_back(took);
+        if (before >= 0 && after >= 0)
+            series.floorFaults.push_back(static_cast<double>(after - before));
+        return nullptr;
+    }
+
+    double LastOpen() const { return series.opens.empty() ? 0 : series.opens.back(); }
+
+    void End() { app.reset(); }
+
+    Session& session;
+    Series series;
+
+private:
+    Screen screen;
+    std::unique_ptr<zyntest::AppRunner> app;
+    uint32_t desktop = 0;
+};
+
+double At(const std::vector<double>& sorted, double share)
+{
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * sorted.size()))];
+}
+
+void Sort(Series& s)
+{
+    for (auto* v : {&s.opens, &s.first, &s.floor, &s.openFaults, &s.floorFaults, &s.opensNoFault, &s.firstNoFault})
+        std::sort(v->begin(), v->end());
+}
+
+// The table of one run: a column per server setting.
+void PrintTable(int quietMs, const std::vector<std::unique_ptr<Side>>& sides)
+{
+    printf("\nhot key -> darkened backdrop on screen (the probe pixel changes), %d ms of quiet before each "
+           "measured map; per server setting %d opens over %d starts, the floor's maps between them\n",
+           quietMs, Rounds, Starts);
+    const auto row = [&](const char* name, auto cell) {
+        printf("  %-44s", name);
+        for (const auto& side : sides)
+            printf(" | %-34s", cell(side->series).c_str());
+        printf("\n");
+    };
+    const auto text = [](const char* format, auto... values) {
+        char buffer[128];
+        snprintf(buffer, sizeof buffer, format, values...);
+        return std::string(buffer);
+    };
+    printf("  %-44s", "");
+    for (const auto& side : sides)
+        printf(" | %-34s", side->session.label.c_str());
+    printf("\n");
+    row("all opens: median / worst", [&](const Series& s) { return text("%.1f / %.1f ms", At(s.opens, 0.5), At(s.opens, 1)); });
+    row("first open after a start: median / worst",
+        [&](const Series& s) { return text("%.1f / %.1f ms", At(s.first, 0.5), At(s.first, 1)); });
+    row("floor, a bare window: median (p10-p90) worst", [&](const Series& s) {
+        return text("%.1f (%.1f-%.1f) %.1f ms", At(s.floor, 0.5), At(s.floor, 0.1), At(s.floor, 0.9), At(s.floor, 1));
+    });
+    row("all opens / floor, medians", [&](const Series& s) {
+        const double r = At(s.opens, 0.5) / At(s.floor, 0.5);
+        return text("%.2fx (reach %.1fx: %s)", r, ReachAll, r <= ReachAll ? "yes" : "no");
+    });
+    row("first opens / floor, medians", [&](const Series& s) {
+        const double r = At(s.first, 0.5) / At(s.floor, 0.5);
+        return text("%.2fx (reach %.1fx: %s)", r, ReachFirst, r <= ReachFirst ? "yes" : "no");
+    });
+    row("server page faults per open / per floor map", [&](const Series& s) {
+        return text("%.0f-%.0f / %.0f-%.0f (median-worst)", At(s.openFaults, 0.5), At(s.openFaults, 1),
+                    At(s.floorFaults, 0.5), At(s.floorFaults, 1));
+    });
+    // The server's faults are its allocator's (its memory handed back to the
+    // system after a free), which no floor map paid in the same rounds.
+    row("no-fault opens / floor: all / first (count)", [&](const Series& s) {
+        return text("%.2fx (%zu) / %.2fx (%zu)", At(s.opensNoFault, 0.5) / At(s.floor, 0.5), s.opensNoFault.size(),
+                    At(s.firstNoFault, 0.5) / At(s.floor, 0.5), s.firstNoFault.size());
+    });
+    row("opens / floor maps that never showed", [&](const Series& s) { return text("%d / %d", s.failed, s.floorFailed); });
+    fflush(stdout);
+}
+
+// Hot key press -> darkened backdrop on screen against the bare window, both
+// server settings, interleaved round by round.
+void BM_HotkeyToBackdropVisible(benchmark::State& state)
+{
+    auto& sessions = Sessions();
+    if (sessions.empty()) {
+        state.SkipWithError("the sessions did not start (scripts/session.sh, a built zyn-xwait)");
+        return;
+    }
+    std::vector<std::unique_ptr<Side>> sides;
+    for (auto& s : sessions) {
+        sides.push_back(std::make_unique<Side>(*s));
+        if (!sides.back()->Open()) {
+            state.SkipWithError("needs X displays with DAMAGE");
             return;
         }
-        screen.Settle();
     }
-    zynbench::ReportTimes(state, all);
-    zynbench::ReportTimes(state, first, "first_open_");
-    if (!faults.empty()) {
-        zynbench::ReportTimes(state, noFault, "no_fault_");
-        zynbench::ReportMedianWorst(state, faults, "server_page_faults_", "");
-    }
-    state.counters["not_shown"] = failed;
-}
-BENCHMARK(BM_HotkeyToBackdropVisible)->Arg(0)->Arg(1500)->UseManualTime()->Iterations(12 * OpensPerStart)->Unit(benchmark::kMillisecond);
-
-// The floor under the same compositor: a bare X client's full-screen window,
-// its content a translucent colour the server holds (as the backdrop's is),
-// mapped until it shows, then unmapped. Whatever opens a full-screen window
-// here waits at least this long.
-void BM_BareWindowMapVisible(benchmark::State& state)
-{
-    Screen screen;
-    if (!screen.Open()) {
-        state.SkipWithError("needs an X display with DAMAGE (scripts/session.sh)");
-        return;
-    }
-    Display* d = screen.Connection();
-    XVisualInfo argb{};
-    if (!XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb)) {
-        state.SkipWithError("needs a 32-bit visual");
-        return;
-    }
-    const Window root = DefaultRootWindow(d);
-    XSetWindowAttributes a{};
-    a.override_redirect = True;
-    a.background_pixel = 0x60000000; // black at alpha 0x60, premultiplied
-    a.border_pixel = 0;
-    a.colormap = XCreateColormap(d, root, argb.visual, AllocNone);
-    const Window w = XCreateWindow(d, root, 0, 0, static_cast<unsigned>(DisplayWidth(d, DefaultScreen(d))),
-                                   static_cast<unsigned>(DisplayHeight(d, DefaultScreen(d))), 0, 32, InputOutput, argb.visual,
-                                   CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap, &a);
-    screen.Settle();
-    const uint32_t desktop = screen.Probe();
-    std::vector<double> all;
+    int round = 0;
     for (auto _ : state) {
-        Quiet(state);
-        const double took = screen.UntilProbeLeaves(desktop, [&] {
-            XMapWindow(d, w);
-            XFlush(d);
-        });
-        if (took < 0) {
-            state.SkipWithError("the window did not show");
-            break;
+        double sum = 0;
+        // The order alternates, so that neither setting always follows the other.
+        for (size_t k = 0; k < sides.size(); ++k) {
+            Side& side = *sides[round % 2 ? sides.size() - 1 - k : k];
+            const char* failed = side.MeasureOpen(state, round);
+            if (!failed)
+                failed = side.MeasureFloor(state);
+            if (failed) {
+                state.SkipWithError(failed);
+                return;
+            }
+            sum += side.LastOpen();
         }
-        state.SetIterationTime(took / 1000.0);
-        all.push_back(took);
-        screen.Settle();
-        if (!screen.UntilProbeIs(desktop, [&] {
-                XUnmapWindow(d, w);
-                XFlush(d);
-            })) {
-            state.SkipWithError("the window did not hide");
-            break;
-        }
-        screen.Settle();
+        state.SetIterationTime(sum / static_cast<double>(sides.size()) / 1000.0);
+        ++round;
     }
-    XDestroyWindow(d, w);
-    XFreeColormap(d, a.colormap);
-    zynbench::ReportTimes(state, all);
+    for (auto& side : sides) {
+        side->End();
+        Sort(side->series);
+        const Series& s = side->series;
+        const std::string prefix = side->session.setting == "defaults" ? "defaults_" : "tunables_";
+        state.counters[prefix + "median_ms"] = At(s.opens, 0.5);
+        state.counters[prefix + "worst_ms"] = At(s.opens, 1);
+        state.counters[prefix + "first_open_median_ms"] = At(s.first, 0.5);
+        state.counters[prefix + "first_open_worst_ms"] = At(s.first, 1);
+        state.counters[prefix + "floor_median_ms"] = At(s.floor, 0.5);
+        state.counters[prefix + "floor_p10_ms"] = At(s.floor, 0.1);
+        state.counters[prefix + "floor_p90_ms"] = At(s.floor, 0.9);
+        state.counters[prefix + "floor_worst_ms"] = At(s.floor, 1);
+        state.counters[prefix + "not_shown"] = s.failed;
+        state.counters[prefix + "floor_not_shown"] = s.floorFailed;
+    }
+    PrintTable(static_cast<int>(state.range(0)), sides);
 }
-BENCHMARK(BM_BareWindowMapVisible)->Arg(0)->Arg(1500)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeyToBackdropVisible)->Arg(0)->Arg(1500)->UseManualTime()->Iterations(Rounds)->Unit(benchmark::kMillisecond);
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
@@ -328,20 +593,27 @@ void ReportMiB(benchmark::State& state, std::vector<double> values, const std::s
     zynbench::ReportMedianWorst(state, std::move(values), name + "_", "_mib");
 }
 
-// Resident memory over 50 opens by the hot key, one start of the program per iteration.
+// Resident memory over 50 opens by the hot key, one start of the program per
+// iteration, on the server as users run it.
 void BM_RssOverOpens(benchmark::State& state)
 {
     constexpr int Opens = 50;
+    auto& sessions = Sessions();
+    if (sessions.empty()) {
+        state.SkipWithError("the sessions did not start (scripts/session.sh, a built zyn-xwait)");
+        return;
+    }
+    const Session& session = *sessions.front();
     Screen screen;
-    if (!screen.Open()) {
-        state.SkipWithError("needs an X display with DAMAGE (scripts/session.sh)");
+    if (!screen.Open(session.display)) {
+        state.SkipWithError("needs an X display with DAMAGE");
         return;
     }
     std::vector<double> ready, first, last, growth;
     for (auto _ : state) {
         zyntest::AppRunner app;
         app.WriteQuietVerboseCore(Hotkey, {{"Appearance/LaunchType", "1"}});
-        const pid_t pid = app.Start();
+        const pid_t pid = app.Start(session.Environment());
         if (pid <= 0 || !app.WaitForLog("Zyn Utils is ready.")) {
             state.SkipWithError("the program did not start");
             return;
@@ -376,3 +648,14 @@ void BM_RssOverOpens(benchmark::State& state)
 BENCHMARK(BM_RssOverOpens)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sessions.clear(); // each session ends with its holding command
+    return 0;
+}

@@ -107,6 +107,11 @@ private:
     void DropScreenBackdrop();
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
+    // Shows the backdrop with the fade's first step.
+    void MapBackdrop();
+    // The root menu shows with the fade's next step (ShowRootMenu), timed from now.
+    void QueueRootMenu();
+    void ShowRootMenu();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
     void DestroyNow();
     // Adds "Plug-ins" and "Settings" with their list menus to the root menu.
@@ -117,6 +122,8 @@ private:
     LaunchWindow*& holder;
     bool shown = false;
     bool closing = false;
+    bool rootMenuQueued = false;
+    uint32_t rootMenuFrom = 0; // the show's tick count, the root menu's animation is timed from
     bool screenBackdrop = false; // the backdrop is a darkened copy of the screen
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;

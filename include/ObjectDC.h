@@ -70,6 +70,9 @@ public:
     // Does the toolkit's work of a first show now, unseen, for a hidden window
     // pushed at alpha 0, so that its first show costs what later ones cost.
     void Ready();
+    // Maps a hidden window pushed as one colour now, filled and with its
+    // opacity, before the toolkit's show (see WindowService::MapFilled).
+    bool MapFilled();
 
     wxWindow* hwnd = nullptr;
     BlendFunction blend;

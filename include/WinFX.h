@@ -44,6 +44,9 @@ public:
     // start state is what the screen showed before, so a step of the time
     // taken so far would show nothing new until that tick.
     void StepFirst();
+    // Times a running animation from tick instead of its start, as if it had
+    // started then (an animation of windows shown later than it was asked for).
+    void TimeFrom(uint32_t tick);
     // Stops a running animation and calls every target's OnAnimationEnd.
     void Stop() override;
     // Brings every target of a running animation to its end frame at once, then stops.

@@ -2,22 +2,31 @@
 # Runs a command inside a private headless desktop session:
 # Xvfb, openbox, picom, a session bus, trayer and dunst, each waited for by asking
 # the X server or the bus, and stopped in reverse order when the command ends.
-#   scripts/session.sh [--no-compositor] [--no-tray] -- command [args...]
-# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS and ZYN_SESSION_LOG (the stack's log).
+#   scripts/session.sh [--no-compositor] [--no-tray] [--xserver-tunables] -- command [args...]
+# The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, ZYN_SESSION_LOG (the stack's log),
+# ZYN_XSERVER_PID and ZYN_XSERVER_SETTING (how the X server was started).
+#
+# The X server runs as users run theirs, with glibc's default allocator.
+# --xserver-tunables starts it with malloc tunables that keep the memory it frees
+# (by default glibc hands large freed blocks back to the system, and the server
+# then faults a window's full-screen pixmap in again on a later map);
+# ZYN_XSERVER_TUNABLES=<tunables> starts it with those instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZYN_BUILD_DIR:-$root/build}
 xwait="$build/bin/zyn-xwait"
 compositor=1; tray=1
+tunables=${ZYN_XSERVER_TUNABLES:-}
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-compositor) compositor=0; shift ;;
     --no-tray) tray=0; shift ;;
+    --xserver-tunables) tunables=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=1073741824; shift ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--no-compositor] [--no-tray] -- command..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--no-compositor] [--no-tray] [--xserver-tunables] -- command..." >&2; exit 2; }
 [ -x "$xwait" ] || { echo "session: $xwait is missing; build first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/zyn-session.XXXXXX)
@@ -33,12 +42,14 @@ trap 'exit 130' INT TERM
 
 # Xvfb writes its display number on the fd once it is ready; never assume :0 is free.
 exec 3> "$work/display"
-# The server keeps the memory it frees: by default glibc hands large freed blocks
-# back to the system, and the server then faults a window's full-screen pixmap in
-# again on every map (15-50 ms per open of a full-screen window here).
-GLIBC_TUNABLES=${ZYN_XSERVER_TUNABLES-glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=1073741824} \
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac +extension XTEST +extension XInputExtension \
-  >>"$log" 2>&1 &
+xvfb=(Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac +extension XTEST +extension XInputExtension)
+if [ -n "$tunables" ]; then
+  GLIBC_TUNABLES=$tunables "${xvfb[@]}" >>"$log" 2>&1 &
+  export ZYN_XSERVER_SETTING="malloc tunables $tunables"
+else
+  env -u GLIBC_TUNABLES "${xvfb[@]}" >>"$log" 2>&1 &
+  export ZYN_XSERVER_SETTING=defaults
+fi
 pids+=($!)
 export ZYN_XSERVER_PID=$! # the benches read the server's own costs from /proc
 exec 3>&-

@@ -26,6 +26,7 @@
 #include "XmlFile.h"
 #include "ZynLog.h"
 #include "ZynWidget.h"
+#include "zplat/Clock.h"
 
 namespace Launch {
 
@@ -211,20 +212,47 @@ void LaunchWindow::ShowSequence(bool raise)
     Fade(Launch::BackdropAlpha, screenCopy ? 0u : static_cast<uint32_t>(EFFECT_EASE_OUT));
     // A window mapped later stands above: the backdrop is up (and on top) before
     // the menu's items appear, so they stand above it.
-    wxTopLevelWindow::Show(true);
+    MapBackdrop();
     if (raise)
         Raise();
-    // The backdrop's first step now rather than on the timer's first tick:
-    // once as it maps, so that the compositor's first frame of it is already
-    // darker than the desktop, and once the menu's work is done.
-    animator.StepFirst();
-    if (tray && tray->menu)
-        tray->menu->Show(true);
     HideAllWidgets();
-    animator.StepFirst();
+    QueueRootMenu();
     // Last: the first sound of a run opens the sound library (about 2 ms),
     // which the backdrop's map does not wait for.
     SoundManager::Play(SOUND_LAUNCHER_SHOW);
+}
+
+void LaunchWindow::MapBackdrop()
+{
+    // The fade's first step (the step the timer's first tick would take) goes
+    // before the map, and the map fills the window with the backdrop's colour:
+    // the compositor's first frame of the new window is then already darker
+    // than the desktop. A step sent after the map, and the colour GDK's own
+    // map leaves to a clear afterwards, reached the screen a frame later.
+    animator.StepFirst();
+    objectDC.MapFilled();
+    wxTopLevelWindow::Show(true);
+}
+
+void LaunchWindow::QueueRootMenu()
+{
+    // The compositor composes the backdrop's first frame while the program's
+    // later requests wait behind it, and the root column's maps (GTK's show
+    // of each item, its content, its place in the stacking order) made that
+    // frame wait for them. The items start at alpha 0, invisible until the
+    // column's first tick: they map with the fade's first tick instead, their
+    // animation timed from this show, so the column shows as it would have.
+    rootMenuFrom = zplat::TickCount();
+    rootMenuQueued = tray && tray->menu;
+}
+
+void LaunchWindow::ShowRootMenu()
+{
+    rootMenuQueued = false;
+    if (!shown || !tray || !tray->menu || !tray->menu->Show(true))
+        return;
+    tray->menu->animator.TimeFrom(rootMenuFrom);
+    tray->menu->animator.StepFirst();
 }
 
 void LaunchWindow::HideSequence()
@@ -234,6 +262,7 @@ void LaunchWindow::HideSequence()
         HotkeyManager::SetHook(true);
         SoundManager::Play(SOUND_LAUNCHER_HIDE);
     }
+    rootMenuQueued = false;
     if (tray && tray->menu)
         tray->menu->Show(false);
     Fade(0, EFFECT_EASE_IN);
@@ -313,6 +342,7 @@ void LaunchWindow::OnClose(wxCloseEvent&)
         DestroyNow();
         return;
     }
+    rootMenuQueued = false;
     if (tray && tray->menu)
         tray->menu->Show(false);
     Fade(0, EFFECT_EASE_IN);
@@ -329,6 +359,8 @@ void LaunchWindow::ApplyFrame(AnimationFrame& f)
     objectDC.size = Launch::ScreenSize;
     objectDC.SetAlpha(frame.alpha);
     objectDC.UpdateAlpha();
+    if (rootMenuQueued)
+        ShowRootMenu();
 }
 
 void LaunchWindow::OnAnimationEnd()

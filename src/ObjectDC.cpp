@@ -113,3 +113,8 @@ void ObjectDC::Ready()
     if (IsOk() && pushed && !hwnd->IsShown())
         zplat::GetWindowService().Ready(hwnd->GetHandle());
 }
+
+bool ObjectDC::MapFilled()
+{
+    return IsOk() && pushed && !hwnd->IsShown() && zplat::GetWindowService().MapFilled(hwnd->GetHandle());
+}

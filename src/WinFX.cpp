@@ -133,6 +133,12 @@ void WinFX::StepFirst()
         Step(std::max(static_cast<int32_t>(zplat::TickCount() - startTick), static_cast<int32_t>(AnimationTickMs)));
 }
 
+void WinFX::TimeFrom(uint32_t tick)
+{
+    if (IsRunning())
+        startTick = tick;
+}
+
 void WinFX::Step(int32_t elapsed)
 {
     // A tick never goes back behind the first step taken ahead of it.

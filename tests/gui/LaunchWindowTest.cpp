@@ -22,6 +22,7 @@
 #include "LauncherFixture.h"
 #include "ListItem.h"
 #include "ScreenProbe.h"
+#include "WindowWatch.h"
 #include "SoundManager.h"
 #include "WriteCases.h"
 #include "ZynWidget.h"
@@ -482,6 +483,68 @@ TEST_F(LaunchWindowTest, TheBackdropMapsWithTheFadesFirstStep)
     EXPECT_GT(Alpha(window), first);
     Settle();
     EXPECT_EQ(Alpha(window), 150);
+}
+
+// What the compositor takes in of an open before its first frame of the
+// backdrop: the backdrop alone, at the fade's first step, filled as it maps.
+// The root column's items (at alpha 0, invisible until the column's first
+// tick) map with the fade's first tick, at the step the column's own first
+// tick takes; a hide before that tick leaves them unmapped.
+TEST_F(LaunchWindowTest, TheBackdropMapsAloneAtItsFirstStepAndTheColumnComesWithTheFirstTick)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    LaunchWindow* window = Make(Launcher(RootMenu(Icon("A") + Icon("B"))));
+    window->PrepareRoot();
+    Settle();
+    MenuImpl* column = window->tray->menu;
+    ButtonImpl* top = column->GetItem(1);
+    ButtonImpl* bottom = column->GetItem(column->GetCount()); // the reversed stagger starts with it
+    const unsigned long backdrop = probe.TopLevelOf(window);
+    zyntest::WindowWatch watch(backdrop);
+    ASSERT_TRUE(watch.IsOk());
+
+    window->Toggle(); // the hand-driven clock stands still
+    zyntest::MarkOnToolkitConnection(backdrop);
+    const std::vector<std::string> events = watch.Events();
+    const auto at = [&](const std::string& what) { return std::find(events.begin(), events.end(), what) - events.begin(); };
+    ASSERT_LT(at("map"), at(zyntest::MarkName)) << testing::PrintToString(events);
+    EXPECT_LT(at("_NET_WM_WINDOW_OPACITY"), at("map")) << testing::PrintToString(events);
+    EXPECT_EQ(at("damage"), at("map") + 1) << "filled as it maps: " << testing::PrintToString(events);
+    const std::vector<std::string> after = zyntest::EventsAfter(events, "map");
+    EXPECT_EQ(std::count(after.begin(), after.end(), "_NET_WM_WINDOW_OPACITY"), 0) << testing::PrintToString(events);
+    EXPECT_EQ(watch.Cardinal("_NET_WM_WINDOW_OPACITY"), static_cast<long>(Alpha(window) * 0x01010101ul));
+    EXPECT_GT(Alpha(window), 0);
+    EXPECT_FALSE(column->shown);
+    EXPECT_FALSE(probe.IsOnScreen(top));
+    EXPECT_FALSE(probe.IsOnScreen(bottom));
+
+    clock.Advance(AnimationTickMs);
+    window->animator.Notify(); // the fade's first tick
+    EXPECT_TRUE(column->shown);
+    Sync();
+    EXPECT_TRUE(probe.IsOnScreen(top));
+    EXPECT_TRUE(probe.IsOnScreen(bottom));
+    // The step of the show's time: the first item of the stagger has begun, the other not yet.
+    EXPECT_GT(bottom->GetFrame()->alpha, 0);
+    EXPECT_LT(bottom->GetFrame()->alpha, 255);
+    EXPECT_EQ(top->GetFrame()->alpha, 0);
+    Settle();
+    EXPECT_EQ(top->GetFrame()->alpha, 255);
+    EXPECT_EQ(bottom->GetFrame()->alpha, 255);
+
+    Toggle(window);
+    Settle();
+    // Hidden again before the fade's first tick: the column never shows.
+    window->Toggle();
+    window->Toggle();
+    clock.Advance(AnimationTickMs);
+    window->animator.Notify();
+    EXPECT_FALSE(column->shown);
+    Settle();
+    EXPECT_FALSE(column->shown);
+    EXPECT_FALSE(probe.IsOnScreen(top));
+    EXPECT_FALSE(window->IsShown());
 }
 
 TEST_F(LaunchWindowTest, TogglingTwiceDuringTheFadeInFadesOutFromTheAlphaReached)

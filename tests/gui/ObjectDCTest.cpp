@@ -145,6 +145,22 @@ TEST_F(ObjectContext, OnlyAHiddenWindowWithAPictureIsReadied)
     EXPECT_EQ(Of(w.get()).readies, 1) << "shown";
 }
 
+// Only a hidden window pushed as one colour is mapped filled ahead of its show.
+TEST_F(ObjectContext, OnlyAHiddenWindowOfOneColourMapsFilled)
+{
+    std::unique_ptr<Probe> w(new Probe);
+    EXPECT_FALSE(w->DC().MapFilled()) << "nothing pushed yet";
+    w->DC().size = wxSize(4, 3);
+    ASSERT_TRUE(w->DC().Update(Picture(4, 3, 0xFF112233), true));
+    EXPECT_FALSE(w->DC().MapFilled()) << "a picture";
+    ASSERT_TRUE(w->DC().UpdateSolid(0xFF000000, true));
+    EXPECT_TRUE(w->DC().MapFilled());
+    EXPECT_EQ(Of(w.get()).filledMaps, 1);
+    w->Show();
+    EXPECT_FALSE(w->DC().MapFilled()) << "shown";
+    EXPECT_EQ(Of(w.get()).filledMaps, 1);
+}
+
 TEST_F(ObjectContext, NullWindowIsLoggedAndNeverPushes)
 {
     LogCapture capture;

@@ -2,8 +2,10 @@
 // stacking, and the frame rules of the object base.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -12,16 +14,21 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
 
 #include "Picture.h"
 #include "ScreenProbe.h"
 #include "TestSupport.h"
+#include "WindowWatch.h"
 #include "WinFX.h"
 #include "ZynObject.h"
 #include "zplat/Windows.h"
 
 using zyntest::NearRgb;
 using zyntest::PumpUntil;
+using zyntest::WindowWatch;
 
 namespace {
 
@@ -402,6 +409,65 @@ TEST_F(Windows, ASolidColourShowsWhereverThePictureWould)
     ASSERT_TRUE(PumpUntil([&] { return !NearRgb(probe.Pixel(330, 520), 0xC03060); }));
     w->Show();
     EXPECT_TRUE(Shows(330, 520, 0xC03060)) << std::hex << probe.Pixel(330, 520);
+}
+
+// A hidden window of one colour, mapped by the window service ahead of the
+// toolkit's show, is filled by the server as it maps (as a bare client's
+// window is), above what is shown and with the opacity it was given while
+// hidden: a compositor's first frame of it shows it whole. The toolkit's
+// show that follows maps nothing again and, under a compositor (which keeps
+// what the server filled), paints nothing again either.
+TEST_F(Windows, AWindowOfOneColourMapsFilledAheadOfTheToolkitsShow)
+{
+    TestObject* below = Square(wxPoint(320, 510), 20, 0xFF10F010);
+    EXPECT_TRUE(Shows(330, 520, 0x10F010));
+    TestObject* w = Make<TestObject>();
+    w->DC().pos = wxPoint(300, 500);
+    w->DC().size = wxSize(60, 40);
+    w->DC().SetAlpha(0);
+    ASSERT_TRUE(w->DC().UpdateSolid(0xFF3060C0, true));
+    w->DC().SetAlpha(255);
+    ASSERT_TRUE(w->DC().UpdateAlpha());
+    const unsigned long xid = probe.TopLevelOf(w);
+    WindowWatch watch(xid);
+    ASSERT_TRUE(watch.IsOk());
+
+    ASSERT_TRUE(w->DC().MapFilled());
+    // What the map alone gave it, before the toolkit takes in any event of it.
+    XSync(wxGetX11Display(), False);
+    EXPECT_TRUE(NearRgb(watch.Pixel(30, 20), 0x3060C0)) << std::hex << watch.Pixel(30, 20);
+    zyntest::MarkOnToolkitConnection(xid);
+    w->Show();
+    EXPECT_TRUE(Shows(330, 520, 0x3060C0)) << std::hex << probe.Pixel(330, 520);
+    MapTakenIn(w);
+    EXPECT_TRUE(probe.IsAbove(w, below));
+    const std::vector<std::string> events = watch.Events();
+    const auto at = [&](const std::string& what) { return std::find(events.begin(), events.end(), what) - events.begin(); };
+    // Filled as it maps: what the server drew there came before anything the toolkit asked after.
+    EXPECT_LT(at("map"), at("damage")) << testing::PrintToString(events);
+    EXPECT_LT(at("damage"), at(zyntest::MarkName)) << testing::PrintToString(events);
+    const std::vector<std::string> later = zyntest::EventsAfter(events, zyntest::MarkName);
+    EXPECT_EQ(std::count(later.begin(), later.end(), "map"), 0) << testing::PrintToString(events);
+    EXPECT_EQ(std::count(later.begin(), later.end(), "_NET_WM_WINDOW_OPACITY"), 0) << testing::PrintToString(events);
+    if (zplat::GetWindowService().IsComposited()) {
+        EXPECT_EQ(std::count(later.begin(), later.end(), "damage"), 0) << testing::PrintToString(events);
+    }
+
+    // Shown, it is not mapped again; hidden, it maps filled once more.
+    EXPECT_FALSE(w->DC().MapFilled());
+    w->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return !probe.IsOnScreen(w); }));
+    EXPECT_TRUE(w->DC().MapFilled());
+    w->Show();
+    EXPECT_TRUE(Shows(330, 520, 0x3060C0)) << std::hex << probe.Pixel(330, 520);
+
+    // A window that holds a picture maps with the toolkit's show alone.
+    TestObject* picture = Make<TestObject>();
+    picture->DC().SetAlpha(255);
+    ASSERT_TRUE(picture->PushAt(Picture(20, 20, 0xFFC03060), wxPoint(500, 500)));
+    EXPECT_FALSE(picture->DC().MapFilled());
+    zyntest::SyncToolkit();
+    EXPECT_FALSE(probe.IsOnScreen(picture));
 }
 
 // Readied, a hidden window at alpha 0 has had the toolkit's first show unseen:

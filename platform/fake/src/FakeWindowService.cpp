@@ -56,6 +56,8 @@ bool FakeWindowService::Push(void* handle, const WindowPush& push)
         r->rect.width = push.rect.width;
         r->rect.height = push.rect.height;
     }
+    if (push.solid || push.picture || push.screen)
+        r->solid = push.solid;
     if (push.screen) {
         ++r->contentPushes;
         ++r->screenCopies;
@@ -95,6 +97,15 @@ void FakeWindowService::Ready(void* handle)
 {
     if (Record* r = Get(handle))
         ++r->readies;
+}
+
+bool FakeWindowService::MapFilled(void* handle)
+{
+    Record* r = Get(handle);
+    if (!r || !r->solid)
+        return false;
+    ++r->filledMaps;
+    return true;
 }
 
 bool FakeWindowService::SetOwner(void* handle, void* owner)

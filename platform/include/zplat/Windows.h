@@ -77,6 +77,12 @@ public:
     // for a hidden window pushed at alpha 0; the toolkit's own state (shown
     // or not) does not change.
     virtual void Ready(void* handle) = 0;
+    // Maps a hidden window whose content is one colour (a solid push) at
+    // once, on top, with the opacity pushed last: the server fills it as it
+    // maps, so a compositor's first frame of it shows it as pushed. The
+    // toolkit's own show is still to follow; false (nothing done) for a
+    // window that is shown, or whose content is a picture.
+    virtual bool MapFilled(void* handle) = 0;
 
     // Keeps handle stacked above owner (nullptr: no owner), also after the owner is raised.
     virtual bool SetOwner(void* handle, void* owner) = 0;

@@ -75,6 +75,7 @@ public:
         }
         grabs[id] = grab;
         Listen();
+        LoadKeymap(grab);
         return true;
     }
 
@@ -146,6 +147,24 @@ private:
             mask |= super ? super : Mod4Mask;
         }
         return mask;
+    }
+
+    // GDK reads the keyboard's map when it takes in the first keyboard event
+    // (the XKB map and names, three atoms: five round trips). A hot key's
+    // chord pressed at once brought them into the turn of the first open,
+    // ahead of the handler; read here instead, as the press will be translated.
+    static void LoadKeymap(const KeyGrab& grab)
+    {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkKeymap* keymap = display ? gdk_keymap_get_for_display(display) : nullptr;
+        if (!keymap)
+            return;
+        guint keyval = 0;
+        GdkModifierType consumed{};
+        gdk_keymap_translate_keyboard_state(keymap, grab.keycode, static_cast<GdkModifierType>(grab.mods), 0, &keyval,
+                                            nullptr, nullptr, &consumed);
+        GdkModifierType state = static_cast<GdkModifierType>(grab.mods);
+        gdk_keymap_add_virtual_modifiers(keymap, &state);
     }
 
     // Caps Lock, Num Lock and Scroll Lock: the modifiers a hot key must ignore.

@@ -81,10 +81,13 @@ struct Window32 {
     int contentWidth = 0;
     int contentHeight = 0;
     bool contentOnScreen = false; // put while mapped, and not unmapped since
+    bool mapExposures = false;    // the exposures of the last map are still to come, its content put already
+    bool paintedAtMap = false;    // the first draw after the last map has nothing to paint
     // The content is one colour, which the server holds as the background:
     // no buffer, and a window mapped again is filled without a put.
     bool solid = false;
     uint32_t colour = 0;
+    bool mappedFilled = false; // mapped by MapFilled; the toolkit's map is still to come
     // The content is a copy of the screen, which the server holds as the
     // window's background pixmap: no buffer either.
     Pixmap screen = 0;
@@ -287,6 +290,34 @@ public:
         gtk_widget_hide(w->widget);
     }
 
+    bool MapFilled(void* handle) override
+    {
+        Window32* w = Find(handle);
+        Display* d = x11::GetDisplay();
+        if (!w || !d || !w->xid || !w->solid || gtk_widget_get_visible(w->widget) || gtk_widget_get_mapped(w->widget))
+            return false;
+        // GDK maps an override-redirect window with no background (the
+        // server then copies what lies under it into the window, and the
+        // colour comes with a clear after the map: a second full-window
+        // damage, which a compositor shows one frame later). Mapped here
+        // with the colour as its background, the server fills it as it maps,
+        // as it does a bare client's window; the toolkit's show that follows
+        // finds it mapped and maps nothing.
+        if (w->geometryPending) {
+            w->geometryPending = false;
+            w->pendingMove = false;
+            const WindowRect& r = w->applied;
+            XMoveResizeWindow(d, w->xid, r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+        }
+        XSetWindowBackground(d, w->xid, w->colour);
+        Restack(*w); // on top before it maps: no restack after its first frame
+        XMapWindow(d, w->xid);
+        w->contentOnScreen = true;
+        w->mappedFilled = true;
+        XFlush(d);
+        return true;
+    }
+
     bool SetOwner(void* handle, void* owner) override
     {
         Window32* w = Find(handle);
@@ -413,7 +444,9 @@ private:
 
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     {
-        const auto* w = static_cast<Window32*>(data);
+        auto* w = static_cast<Window32*>(data);
+        if (std::exchange(w->paintedAtMap, false))
+            return FALSE;
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_surface_t* surface = nullptr;
@@ -458,7 +491,12 @@ private:
     }
 
     // The server drops the content of an unmapped window.
-    static void OnUnmap(GtkWidget*, gpointer data) { static_cast<Window32*>(data)->contentOnScreen = false; }
+    static void OnUnmap(GtkWidget*, gpointer data)
+    {
+        auto* w = static_cast<Window32*>(data);
+        w->contentOnScreen = false;
+        w->paintedAtMap = false;
+    }
 
     static void OnMap(GtkWidget* widget, gpointer data)
     {
@@ -474,9 +512,23 @@ private:
         // GDK sets its own (full) input shape when it shows a toplevel.
         w->shapeApplied = false;
         self->ApplyShape(d, *w);
-        if (!w->contentOnScreen)
-            ShowContent(d, *w);
-        self->Restack(*w);
+        if (std::exchange(w->mappedFilled, false)) {
+            // Filled and stacked as it mapped; GDK's show left it without
+            // its background, which later exposures need. That show also
+            // raised it to the very top, above a dialog it must stay below.
+            XSetWindowBackground(d, w->xid, w->colour);
+            if (!self->dialogs.empty())
+                self->Restack(*w);
+        } else {
+            if (!w->contentOnScreen)
+                ShowContent(d, *w);
+            self->Restack(*w);
+        }
+        // GDK has the whole window repainted after every show, though a
+        // compositor keeps what was put (or filled) as it mapped: the same
+        // content once more, a full-window paint the compositor then composes
+        // again while it composes the window's first frame.
+        w->paintedAtMap = w->contentOnScreen && !w->clipBounding;
     }
 
     // ---- geometry and content ----
@@ -1407,6 +1459,9 @@ private:
         if (ev->type == PropertyNotify && self->clientListAtom && ev->xproperty.atom == self->clientListAtom &&
             ev->xproperty.window == DefaultRootWindow(ev->xany.display))
             self->OnClientListChange();
+        if ((ev->type == MapNotify || ev->type == UnmapNotify || ev->type == ConfigureNotify || ev->type == Expose) &&
+            self->TakeMapExposure(*ev))
+            return GDK_FILTER_REMOVE;
         if (ev->type != ConfigureNotify)
             return GDK_FILTER_CONTINUE;
         if (Window32* w = self->FindXid(ev->xconfigure.window)) {
@@ -1420,6 +1475,30 @@ private:
             }
         }
         return GDK_FILTER_CONTINUE;
+    }
+
+    // True for an exposure of a themed window's map whose content the
+    // service had put (or the server filled) as the window mapped: GTK would
+    // paint the same content again, a full-window paint that the compositor
+    // then composes once more while it composes the window's first frame (for
+    // the backdrop, the whole screen). The server sends a map's exposures
+    // right after its MapNotify; any later exposure is painted as ever. Only
+    // under a compositor, which keeps a window's content whatever covers or
+    // shapes it.
+    bool TakeMapExposure(const XEvent& ev)
+    {
+        Window32* w = FindXid(ev.xany.window);
+        if (!w)
+            return false;
+        if (ev.type != Expose) {
+            w->mapExposures = ev.type == MapNotify && w->contentOnScreen && !w->clipBounding;
+            return false;
+        }
+        if (!w->mapExposures)
+            return false;
+        if (ev.xexpose.count == 0)
+            w->mapExposures = false; // the last of them
+        return true;
     }
 
     std::vector<std::unique_ptr<Window32>> windows;

@@ -24,6 +24,8 @@ public:
         int readies = 0;
         int screenCopies = 0; // pushes of the screen under the window
         uint8_t shade = 0;    // of the last of them
+        bool solid = false;   // the last content pushed was one colour
+        int filledMaps = 0;
         std::vector<uint32_t> content; // rect.width x rect.height of the last picture
     };
 
@@ -34,6 +36,7 @@ public:
     void SetGeometry(void* handle, const WindowRect& rect) override;
     bool GetOrigin(void* handle, int& x, int& y) override;
     void Ready(void* handle) override;
+    bool MapFilled(void* handle) override;
     bool SetOwner(void* handle, void* owner) override;
     void Raise(void* handle) override;
     void Lower(void* handle) override;
