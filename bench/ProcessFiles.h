@@ -3,10 +3,14 @@
 // it in an application folder of its own with its output silenced.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -58,5 +62,58 @@ inline pid_t StartAppIn(const std::string& dir)
     }
     return pid;
 }
+
+// The build's application folder, or another build's when ZYN_BENCH_APP names one.
+inline std::string BenchAppDir()
+{
+    const char* other = std::getenv("ZYN_BENCH_APP");
+    return other ? other : ZYN_APP_DIR;
+}
+
+// A fresh copy of the application folder with the given settings ("Configs/Core.xml")
+// and, unless empty, menu file; the program started in it ends (SIGKILL) and the
+// copy goes with the object.
+class AppCopy {
+public:
+    AppCopy(const std::string& core, const std::string& menu)
+    {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/zyn-bench-app.XXXXXX";
+        dir = mkdtemp(pattern);
+        fs::copy(BenchAppDir(), dir, fs::copy_options::recursive);
+        fs::create_directories(dir + "/Configs");
+        std::ofstream(dir + "/Configs/Core.xml") << core;
+        if (!menu.empty())
+            std::ofstream(dir + "/launcher.xml", std::ios::trunc) << menu;
+    }
+    ~AppCopy()
+    {
+        if (pid > 0 && kill(pid, SIGKILL) == 0)
+            waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(dir);
+    }
+    AppCopy(const AppCopy&) = delete;
+    AppCopy& operator=(const AppCopy&) = delete;
+
+    pid_t Start() { return pid = StartAppIn(dir); }
+    // Waits for the program to end; its wait status, or -1 when it still runs after timeoutMs.
+    int WaitEnd(int timeoutMs)
+    {
+        int status = 0;
+        for (int waited = 0; waited <= timeoutMs * 10; ++waited) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return status;
+            }
+            usleep(100);
+        }
+        return -1;
+    }
+    std::string Log() const { return ReadText(dir + "/Verbose.log"); }
+    std::string PathOf(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+    pid_t pid = -1;
+};
 
 } // namespace zynbench

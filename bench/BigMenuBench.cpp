@@ -1,0 +1,301 @@
+// Big menus, measured from outside the real program as a user sees them, each
+// against the build's default menu in the same run. The fixtures are generated
+// (tests/support/GeneratedMenu): 1000 and 5000 root icon items; one root item
+// whose list has 3000 rows; both together (5000 root items, the first with the
+// 3000 rows).
+//
+// BM_Open: the launcher opened by its hot key (Ctrl+Alt+Z, root menu at 300, 250),
+// the first open after each start and the later ones: the longest turn of the
+// program's event loop from the key until the screen is still again (the end
+// of the opening animation), and the key until the first root item is on
+// screen (mapped, above opacity 0, and painted by the compositor). Where the
+// first root item opens a list (the default menu's "Applications", the 3000
+// rows), the same two figures for a click on it until its first row is on screen.
+//
+// BM_End: SIGTERM until the program has ended, with the menu file written whole,
+// at five moments after the start: right after the ready line (the work it
+// defers still running), hidden, while the launcher opens, open, and while it
+// closes. The end must come within 0.5 s with the launcher hidden, and within
+// the close animation (250 ms) plus 0.5 s with it shown.
+//
+//   ./scripts/session.sh -- build/bin/zyn-bench-bigmenu [--benchmark_filter=...]
+// ZYN_BENCH_APP=<folder> runs the program of another build's application folder.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Counters.h"
+#include "GeneratedMenu.h"
+#include "ProcessFiles.h"
+#include "ProgramWatch.h"
+
+namespace {
+
+using zynbench::ProgramWatch;
+using zynbench::ReportMedianWorst;
+
+const char Core[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n"
+                    "  <config catalog=\"General\">\n"
+                    "    <property key=\"VerboseMode\" value=\"1\"/>\n"
+                    "    <property key=\"CheckUpdate\" value=\"0\"/>\n"
+                    "  </config>\n"
+                    "  <config catalog=\"Appearance\">\n"
+                    "    <property key=\"ShowSplash\" value=\"0\"/>\n"
+                    "    <property key=\"LaunchType\" value=\"1\"/>\n"
+                    "  </config>\n"
+                    "  <config catalog=\"Hotkey\">\n"
+                    "    <property key=\"Enable\" value=\"1\"/>\n"
+                    "    <property key=\"HotkeyType\" value=\"3\"/>\n"
+                    "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
+                    "  </config>\n"
+                    "</Core>\n";
+
+// The root menu's place (launch type 1).
+constexpr int RootX = 300, RootY = 250;
+constexpr int CloseAnimationMs = 250;
+
+struct Fixture {
+    const char* name;
+    zyntest::MenuShape shape; // rootItems 0: the build's default menu
+};
+
+const Fixture Fixtures[] = {
+    {"default", {0, 0, 0}},
+    {"root1000", {1000, 0, 0}},
+    {"root5000", {5000, 0, 0}},
+    {"list3000", {1, 3000, 1}},
+    {"both", {5000, 3000, 1}},
+};
+
+std::string MenuOf(const Fixture& f) { return f.shape.rootItems ? zyntest::GeneratedMenu(f.shape) : std::string(); }
+
+std::string DefaultMenu() { return zynbench::ReadText(zynbench::BenchAppDir() + "/launcher.xml"); }
+
+// The names of the rows of the first list of a menu file.
+std::set<std::string> FirstListRows(const std::string& menu)
+{
+    std::set<std::string> rows;
+    const size_t start = menu.find("<menu type=\"3\">");
+    if (start == std::string::npos)
+        return rows;
+    const std::string list = menu.substr(start, menu.find("</menu>", start) - start);
+    const std::regex name("<name>([^<]*)</name>");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
+        rows.insert((*it)[1]);
+    return rows;
+}
+
+// The items a menu file holds, every level.
+size_t ItemCount(const std::string& menu)
+{
+    size_t count = 0;
+    for (size_t at = menu.find("<item"); at != std::string::npos; at = menu.find("<item", at + 1))
+        ++count;
+    return count;
+}
+
+// One start of the program with the fixture; ready once it says so and its
+// loop has no turn over 16 ms for half a second (the work it defers is done).
+struct Run {
+    explicit Run(const Fixture& f) : app(Core, MenuOf(f)) {}
+
+    bool Start(bool settle = true)
+    {
+        if (!watch.Open() || app.Start() <= 0)
+            return false;
+        for (int i = 0; i < 20000 && app.Log().find("Zyn Utils is ready.") == std::string::npos; ++i)
+            usleep(1000);
+        if (app.Log().find("Zyn Utils is ready.") == std::string::npos || !watch.FindLauncher())
+            return false;
+        if (settle) {
+            watch.Mark(nullptr);
+            watch.RunUntilLoopQuiet(16, 500, 10000);
+            watch.RunUntilStill(200, 3000);
+        }
+        return true;
+    }
+
+    // Presses the hot key; the key until an item is on screen, and the longest turn until the screen is still.
+    void PressKey(double& itemMs, double& longestMs)
+    {
+        watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.width < 1000; });
+        watch.Modifiers(true);
+        watch.Key(XK_z, true);
+        watch.RunUntilItemOnScreen(3000);
+        watch.RunUntilStill(150, 5000);
+        itemMs = watch.ItemOnScreenMs();
+        longestMs = watch.Longest();
+        watch.Key(XK_z, false);
+        watch.Modifiers(false);
+    }
+
+    // Clicks the first root item; until one of rows is on screen, and the longest turn until still.
+    void ClickFirstItem(const std::set<std::string>& rows, double& rowMs, double& longestMs)
+    {
+        watch.MovePointer(RootX + 20, RootY + 20);
+        watch.RunUntilStill(100, 2000);
+        watch.Mark([&](const std::string& name, const XWindowAttributes&) { return rows.count(name) > 0; });
+        watch.Button(true);
+        watch.Button(false);
+        watch.RunUntilItemOnScreen(3000);
+        watch.RunUntilStill(150, 5000);
+        rowMs = watch.ItemOnScreenMs();
+        longestMs = watch.Longest();
+    }
+
+    // Presses the hot key and lets the screen settle (the launcher toggles).
+    void Toggle()
+    {
+        watch.Mark(nullptr);
+        watch.Modifiers(true);
+        watch.Key(XK_z, true);
+        watch.Key(XK_z, false);
+        watch.Modifiers(false);
+        watch.RunUntilStill(150, 5000);
+    }
+
+    zynbench::AppCopy app;
+    ProgramWatch watch;
+};
+
+// The medians of the default menu, once measured in this run: the yardstick of the others.
+std::map<std::string, double> defaultMedians;
+
+void Report(benchmark::State& state, const Fixture& f, const std::string& name, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    ReportMedianWorst(state, ms, name + "_", "_ms");
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    if (f.shape.rootItems == 0)
+        defaultMedians[name] = median;
+    else if (defaultMedians.count(name) && defaultMedians[name] > 0)
+        state.counters[name + "_to_default"] = median / defaultMedians[name];
+}
+
+constexpr int Starts = 3;
+constexpr int OpensPerStart = 6;
+
+void BM_Open(benchmark::State& state, const Fixture& f)
+{
+    const std::string menu = f.shape.rootItems ? MenuOf(f) : DefaultMenu();
+    const std::set<std::string> rows = FirstListRows(menu);
+    std::vector<double> firstItem, firstTurn, laterItem, laterTurn, rowItem, rowTurn;
+    for (auto _ : state) {
+        Run run(f);
+        if (!run.Start()) {
+            state.SkipWithError("the program did not start (is DISPLAY a session of scripts/session.sh?)");
+            return;
+        }
+        for (int open = 0; open < OpensPerStart; ++open) {
+            double item = -1, turn = 0;
+            run.PressKey(item, turn);
+            if (item < 0) {
+                state.SkipWithError("no root item came on screen");
+                return;
+            }
+            (open == 0 ? firstItem : laterItem).push_back(item);
+            (open == 0 ? firstTurn : laterTurn).push_back(turn);
+            if (!rows.empty()) {
+                double row = -1, rowLongest = 0;
+                run.ClickFirstItem(rows, row, rowLongest);
+                if (row < 0) {
+                    state.SkipWithError("no row of the first item's list came on screen");
+                    return;
+                }
+                rowItem.push_back(row);
+                rowTurn.push_back(rowLongest);
+            }
+            run.Toggle();
+        }
+        state.SetIterationTime(1);
+    }
+    Report(state, f, "first_open_item", firstItem);
+    Report(state, f, "first_open_longest_turn", firstTurn);
+    Report(state, f, "later_open_item", laterItem);
+    Report(state, f, "later_open_longest_turn", laterTurn);
+    Report(state, f, "list_row", rowItem);
+    Report(state, f, "list_longest_turn", rowTurn);
+}
+
+enum Moment { JustReady, Hidden, Opening, Open, Closing };
+const char* const MomentNames[] = {"just_ready", "hidden", "opening", "open", "closing"};
+
+void BM_End(benchmark::State& state, const Fixture& f)
+{
+    const std::string menu = f.shape.rootItems ? MenuOf(f) : DefaultMenu();
+    // The built-in entries are never written.
+    const size_t items = ItemCount(menu);
+    std::vector<double> ends[5];
+    int late = 0;
+    for (auto _ : state) {
+        for (int m = JustReady; m <= Closing; ++m) {
+            Run run(f);
+            if (!run.Start(m != JustReady)) {
+                state.SkipWithError("the program did not start (is DISPLAY a session of scripts/session.sh?)");
+                return;
+            }
+            if (m >= Opening) {
+                run.watch.Modifiers(true);
+                run.watch.Key(XK_z, true);
+                run.watch.Key(XK_z, false);
+                run.watch.Modifiers(false);
+                if (m >= Open)
+                    run.watch.RunUntilStill(150, 5000);
+                if (m == Closing) {
+                    run.watch.Modifiers(true);
+                    run.watch.Key(XK_z, true);
+                    run.watch.Key(XK_z, false);
+                    run.watch.Modifiers(false);
+                }
+                XSync(run.watch.Connection(), False);
+            }
+            const auto sent = ProgramWatch::Clock::now();
+            kill(run.app.pid, SIGTERM);
+            const int status = run.app.WaitEnd(30000);
+            const double took = ProgramWatch::Ms(ProgramWatch::Clock::now() - sent);
+            if (status == -1) {
+                state.SkipWithError("the program did not end");
+                return;
+            }
+            const std::string written = zynbench::ReadText(run.app.PathOf("launcher.xml"));
+            if (ItemCount(written) != items || written.find("</Launcher>") == std::string::npos) {
+                state.SkipWithError("the menu file was not written whole");
+                return;
+            }
+            ends[m].push_back(took);
+            const bool shown = m >= Opening;
+            if (took > 500 + (shown ? CloseAnimationMs : 0))
+                ++late;
+        }
+        state.SetIterationTime(1);
+    }
+    for (int m = JustReady; m <= Closing; ++m)
+        Report(state, f, std::string("end_") + MomentNames[m], ends[m]);
+    state.counters["over_bound"] = late;
+}
+
+const bool registered = [] {
+    for (const Fixture& f : Fixtures)
+        benchmark::RegisterBenchmark((std::string("BM_Open/") + f.name).c_str(), BM_Open, f)
+            ->UseManualTime()
+            ->Iterations(Starts)
+            ->Unit(benchmark::kMillisecond);
+    for (const Fixture& f : Fixtures)
+        benchmark::RegisterBenchmark((std::string("BM_End/") + f.name).c_str(), BM_End, f)
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
