@@ -29,7 +29,7 @@ extern int32_t PressInterval;
 
 class ButtonImpl : public ZynObject, public Menuable {
 public:
-    ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos);
+    ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos, Making making = Making::AtOnce);
     ~ButtonImpl() override;
 
     // Gives up the pointer grab and the press timer, then the deferred destruction.

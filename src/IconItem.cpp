@@ -121,7 +121,7 @@ void IconItem::OnTimer(wxTimerEvent& event)
 
 bool IconItem::Edit()
 {
-    IconSettingDialog dialog(this, IconSettingDialog::ITEM_KIND_ICON);
+    IconSettingDialog dialog(AsDialogParent(), IconSettingDialog::ITEM_KIND_ICON);
     dialog.SetItemName(name);
     dialog.SetIconPaths(iconPaths);
     dialog.SetSubMenuType(GetMenuType());

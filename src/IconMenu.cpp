@@ -177,7 +177,6 @@ bool IconMenu::Show(const bool& show)
         for (ButtonImpl* item : items) {
             item->ShowNormal();
             item->ShowAt(at, 0);
-            item->Show();
             at.y += Pitch(item);
         }
         targetFrame.y = 0;

@@ -194,6 +194,7 @@ TEST_F(MenuTree, DestroyingAnItemDestroysItsSubTree)
     auto doc = Parse("<menu type='1'>" + Icon("A", "<menu type='3'>" + Row("r") + Row("s") + "</menu>") +
                      Icon("B", "<menu type='2'/>") + "</menu>");
     ASSERT_TRUE(owner->BuildMenu(doc->GetRoot()));
+    MakeWindows(owner);
     EXPECT_GT(TopLevelCount(), before + 10);
     owner->Destroy();
     EXPECT_TRUE(PumpUntil([&] { return TopLevelCount() == before; })) << TopLevelCount() - before;
