@@ -19,13 +19,15 @@
 // the close animation (250 ms) plus 0.5 s with it shown.
 //
 //   ./scripts/session.sh -- build/bin/zyn-bench-bigmenu [--benchmark_filter=...]
-// ZYN_BENCH_APP=<folder> runs the program of another build's application folder.
+// ZYN_BENCH_APP=<folder> runs the program of another build's application folder;
+// ZYN_BENCH_STARTS (3) and ZYN_BENCH_OPENS (6, per start) set how many.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <set>
@@ -57,6 +59,10 @@ const char Core[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n"
                     "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
                     "  </config>\n"
                     "</Core>\n";
+
+// How long any one step may take: the program before big menus were mended
+// took 20 s and more for some of them.
+constexpr int LimitMs = 120000;
 
 // The root menu's place (launch type 1).
 constexpr int RootX = 300, RootY = 250;
@@ -111,14 +117,14 @@ struct Run {
     {
         if (!watch.Open() || app.Start() <= 0)
             return false;
-        for (int i = 0; i < 20000 && app.Log().find("Zyn Utils is ready.") == std::string::npos; ++i)
+        for (int i = 0; i < 60000 && app.Log().find("Zyn Utils is ready.") == std::string::npos; ++i)
             usleep(1000);
         if (app.Log().find("Zyn Utils is ready.") == std::string::npos || !watch.FindLauncher())
             return false;
         if (settle) {
             watch.Mark(nullptr);
-            watch.RunUntilLoopQuiet(16, 500, 10000);
-            watch.RunUntilStill(200, 3000);
+            watch.RunUntilLoopQuiet(16, 500, LimitMs);
+            watch.RunUntilStill(200, LimitMs);
         }
         return true;
     }
@@ -129,8 +135,8 @@ struct Run {
         watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.width < 1000; });
         watch.Modifiers(true);
         watch.Key(XK_z, true);
-        watch.RunUntilItemOnScreen(3000);
-        watch.RunUntilStill(150, 5000);
+        watch.RunUntilItemOnScreen(LimitMs);
+        watch.RunUntilStill(150, LimitMs);
         itemMs = watch.ItemOnScreenMs();
         longestMs = watch.Longest();
         watch.Key(XK_z, false);
@@ -141,12 +147,12 @@ struct Run {
     void ClickFirstItem(const std::set<std::string>& rows, double& rowMs, double& longestMs)
     {
         watch.MovePointer(RootX + 20, RootY + 20);
-        watch.RunUntilStill(100, 2000);
+        watch.RunUntilStill(100, LimitMs);
         watch.Mark([&](const std::string& name, const XWindowAttributes&) { return rows.count(name) > 0; });
         watch.Button(true);
         watch.Button(false);
-        watch.RunUntilItemOnScreen(3000);
-        watch.RunUntilStill(150, 5000);
+        watch.RunUntilItemOnScreen(LimitMs);
+        watch.RunUntilStill(150, LimitMs);
         rowMs = watch.ItemOnScreenMs();
         longestMs = watch.Longest();
     }
@@ -159,7 +165,7 @@ struct Run {
         watch.Key(XK_z, true);
         watch.Key(XK_z, false);
         watch.Modifiers(false);
-        watch.RunUntilStill(150, 5000);
+        watch.RunUntilStill(150, LimitMs);
     }
 
     zynbench::AppCopy app;
@@ -182,8 +188,14 @@ void Report(benchmark::State& state, const Fixture& f, const std::string& name, 
         state.counters[name + "_to_default"] = median / defaultMedians[name];
 }
 
-constexpr int Starts = 3;
-constexpr int OpensPerStart = 6;
+int EnvCount(const char* name, int otherwise)
+{
+    const char* value = std::getenv(name);
+    return value && std::atoi(value) > 0 ? std::atoi(value) : otherwise;
+}
+
+const int Starts = EnvCount("ZYN_BENCH_STARTS", 3);
+const int OpensPerStart = EnvCount("ZYN_BENCH_OPENS", 6);
 
 void BM_Open(benchmark::State& state, const Fixture& f)
 {
@@ -250,7 +262,7 @@ void BM_End(benchmark::State& state, const Fixture& f)
                 run.watch.Key(XK_z, false);
                 run.watch.Modifiers(false);
                 if (m >= Open)
-                    run.watch.RunUntilStill(150, 5000);
+                    run.watch.RunUntilStill(150, LimitMs);
                 if (m == Closing) {
                     run.watch.Modifiers(true);
                     run.watch.Key(XK_z, true);
@@ -261,7 +273,7 @@ void BM_End(benchmark::State& state, const Fixture& f)
             }
             const auto sent = ProgramWatch::Clock::now();
             kill(run.app.pid, SIGTERM);
-            const int status = run.app.WaitEnd(30000);
+            const int status = run.app.WaitEnd(LimitMs);
             const double took = ProgramWatch::Ms(ProgramWatch::Clock::now() - sent);
             if (status == -1) {
                 state.SkipWithError("the program did not end");

@@ -40,7 +40,7 @@ public:
     }
     // The toolkit is making the window: it names it through the virtual name
     // setter, which an item takes for its own name.
-    bool IsMakingWindow() const { return making; }
+    bool IsMakingWindow() const { return creating; }
     // A window without its toolkit window goes at once: no event can be on its way to it.
     bool Destroy() override;
     // The first show makes the toolkit window; hiding a window never made does nothing.
@@ -113,7 +113,7 @@ private:
     bool refusesFocus = false;
     wxRect place; // the geometry of a window not made yet
     std::vector<wxWindowBase*> plainChildren; // children that are no top-level windows
-    bool making = false;
+    bool creating = false;
 };
 
 // GTK reports the second of two presses at one spot within the double-click

@@ -91,7 +91,7 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
         }
         // A hidden item only follows: long columns move most of their items
         // outside the view on every step of an animation.
-        if (IsShown()) {
+        if (HasWindow() && IsShown()) {
             PushFaceAt(pos, alpha);
             Hide();
         }

@@ -206,16 +206,20 @@ void IconMenu::Prepare()
 {
     if (shown || !owner)
         return;
-    // Each item at alpha 0 where its slide ends, inside the view: the push of
-    // a hidden window makes its X window and buffer and holds the face until
-    // the window maps, and the toolkit does its first-show work unseen. Items
-    // beyond the view stay without them.
-    wxPoint at = owner->GetPosition();
-    for (ButtonImpl* item : items) {
-        item->ShowAt(at, 0);
-        item->Ready();
-        at.y += Pitch(item);
+    // Each item at alpha 0 where its slide starts and where it ends: the push
+    // of a hidden window inside the view makes its windows and buffer and
+    // holds the face until the window maps, and the toolkit does its
+    // first-show work unseen. Items that stay beyond the view stay without them.
+    const int count = static_cast<int>(GetCount());
+    for (const int start : {owner->GetPosition().y - count * Slot(), owner->GetPosition().y}) {
+        wxPoint at(owner->GetPosition().x, start);
+        for (ButtonImpl* item : items) {
+            item->ShowAt(at, 0);
+            at.y += Pitch(item);
+        }
     }
+    for (ButtonImpl* item : items)
+        item->Ready();
 }
 
 void IconMenu::ShowInfo(IconItem* item)

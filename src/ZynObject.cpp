@@ -69,9 +69,9 @@ void ZynObject::MakeWindow()
         parent->GetChildren().DeleteObject(this); // the toolkit adds it again
     const wxSize size(place.width > 0 ? place.width : SizeWhenUnknown.x, place.height > 0 ? place.height : SizeWhenUnknown.y);
     const wxString title = m_title;
-    making = true;
+    creating = true;
     wxTopLevelWindow::Create(parent, GetId(), title, wxDefaultPosition, size, ObjectStyle);
-    making = false;
+    creating = false;
     objectDC.Attach();
     if (!objectDC.IsOk())
         ZLOG_ERROR("Cannot Create Window DC.");

@@ -131,40 +131,41 @@ TEST_F(IconMenuTest, ColumnSlidesInAtItsOwnerAndAway)
 }
 
 // The launcher readies its root column after the start: the items in the view
-// get their face, X window and buffer then, unmapped, so the first open only
-// maps them; items beyond the view stay without them.
+// where the opening slide starts or ends get their face, X window and buffer
+// then, unmapped, so the first open only maps them; the other items stay
+// without them. The slide starts with the last item right above the view.
 TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
 {
     zyntest::ScreenProbe probe;
     ASSERT_TRUE(probe.IsOk());
-    IconMenu* menu = Column(7);
+    constexpr unsigned Count = 12;
+    IconMenu* menu = Column(Count);
     auto item = [&](unsigned k) { return static_cast<IconItem*>(menu->GetItem(k)); };
-    for (unsigned k = 1; k <= 7; ++k)
+    for (unsigned k = 1; k <= Count; ++k)
         ASSERT_EQ(probe.TopLevelOf(item(k)), 0u) << k;
 
     menu->Prepare();
     Settle();
-    std::vector<bool> prepared(8, false);
-    for (unsigned k = 1; k <= 7; ++k) {
+    std::vector<bool> prepared(Count + 1, false);
+    for (unsigned k = 1; k <= Count; ++k) {
         SCOPED_TRACE(k);
         prepared[k] = probe.TopLevelOf(item(k)) != 0;
         EXPECT_EQ(item(k)->frames[0].IsOk(), prepared[k]);
         EXPECT_FALSE(item(k)->frames[1].IsOk() || item(k)->frames[2].IsOk());
         EXPECT_FALSE(item(k)->IsShown());
         EXPECT_FALSE(probe.IsOnScreen(item(k)));
-        if (k <= MenuViewRows) {
-            EXPECT_TRUE(prepared[k]);
-        }
+        // The five rows of the view and the half row below it where the slide
+        // ends, the last item where it starts.
+        EXPECT_EQ(prepared[k], k <= MenuViewRows + 1 || k == Count);
     }
-    EXPECT_FALSE(prepared[7]); // wholly below the view
 
-    // The settled show puts on screen what was readied, and only that.
+    // The settled show puts on screen what was readied where the slide ends, and only that.
     ASSERT_TRUE(menu->Show(true));
     Settle();
-    EXPECT_EQ(Ys(menu), Slots(Top, 7));
-    for (unsigned k = 1; k <= 7; ++k) {
+    EXPECT_EQ(Ys(menu), Slots(Top, Count));
+    for (unsigned k = 1; k <= Count; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k]);
+        EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k] && k <= MenuViewRows + 1);
     }
     // A shown column is left alone: readying it would put its items at alpha 0.
     menu->Prepare();
