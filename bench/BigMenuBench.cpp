@@ -129,14 +129,16 @@ struct Run {
         return true;
     }
 
-    // Presses the hot key; the key until an item is on screen, and the longest turn until the screen is still.
-    void PressKey(double& itemMs, double& longestMs)
+    // Presses the hot key; the key until an item is on screen, and the longest
+    // turn until the screen is still (when asked to wait for that).
+    void PressKey(double& itemMs, double& longestMs, bool untilStill = true)
     {
         watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.width < 1000; });
         watch.Modifiers(true);
         watch.Key(XK_z, true);
         watch.RunUntilItemOnScreen(LimitMs);
-        watch.RunUntilStill(150, LimitMs);
+        if (untilStill)
+            watch.RunUntilStill(150, LimitMs);
         itemMs = watch.ItemOnScreenMs();
         longestMs = watch.Longest();
         watch.Key(XK_z, false);
@@ -161,10 +163,7 @@ struct Run {
     void Toggle()
     {
         watch.Mark(nullptr);
-        watch.Modifiers(true);
-        watch.Key(XK_z, true);
-        watch.Key(XK_z, false);
-        watch.Modifiers(false);
+        watch.Chord();
         watch.RunUntilStill(150, LimitMs);
     }
 
@@ -256,20 +255,19 @@ void BM_End(benchmark::State& state, const Fixture& f)
                 state.SkipWithError("the program did not start (is DISPLAY a session of scripts/session.sh?)");
                 return;
             }
+            // Opening: the first root item is on screen; open: the screen is still
+            // after that; closing: the compositor has painted the first step of the close.
             if (m >= Opening) {
-                run.watch.Modifiers(true);
-                run.watch.Key(XK_z, true);
-                run.watch.Key(XK_z, false);
-                run.watch.Modifiers(false);
-                if (m >= Open)
-                    run.watch.RunUntilStill(150, LimitMs);
-                if (m == Closing) {
-                    run.watch.Modifiers(true);
-                    run.watch.Key(XK_z, true);
-                    run.watch.Key(XK_z, false);
-                    run.watch.Modifiers(false);
+                double item = -1, longest = 0;
+                run.PressKey(item, longest, m >= Open);
+                if (item < 0) {
+                    state.SkipWithError("no root item came on screen");
+                    return;
                 }
-                XSync(run.watch.Connection(), False);
+            }
+            if (m == Closing) {
+                run.watch.Chord();
+                run.watch.RunUntilPainted(LimitMs);
             }
             const auto sent = ProgramWatch::Clock::now();
             kill(run.app.pid, SIGTERM);

@@ -131,10 +131,18 @@ public:
         }
     }
 
-    // Runs until the screen has been still for quietMs (no paint), at most limitMs.
+    // Runs until the screen has been still for quietMs (no paint) since the call, at most limitMs.
     void RunUntilStill(int quietMs, int limitMs)
     {
-        Run([&] { return Ms(Clock::now() - lastDamage) >= quietMs; }, limitMs);
+        const Time since = Clock::now();
+        Run([&] { return Ms(Clock::now() - std::max(lastDamage, since)) >= quietMs; }, limitMs);
+    }
+
+    // Runs until the compositor paints, at most limitMs.
+    void RunUntilPainted(int limitMs)
+    {
+        const Time since = Clock::now();
+        Run([&] { return lastDamage > since; }, limitMs);
     }
 
     // Runs until no ping has waited longer than slowMs for quietMs, at most
@@ -170,6 +178,14 @@ public:
         Key(XK_Control_L, down);
         Key(XK_Alt_L, down);
         XSync(d, False);
+    }
+    // Ctrl+Alt+Z, pressed and let go.
+    void Chord()
+    {
+        Modifiers(true);
+        Key(XK_z, true);
+        Key(XK_z, false);
+        Modifiers(false);
     }
     void MovePointer(int x, int y)
     {

@@ -173,6 +173,53 @@ TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
     EXPECT_TRUE(probe.IsOnScreen(item(1)));
 }
 
+// A long column maps only what its view shows: not every item when it opens
+// (the toolkit's work for each map grows with the number of windows, which
+// made the first open of a thousand items take seconds), the items of the
+// view once it is open, others as they come into it; an item never in view has
+// no toolkit window at all.
+TEST_F(IconMenuTest, ALongColumnMapsOnlyTheItemsInItsView)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    // 20 items slide one after another through the view; 300 end their slide on the first step.
+    for (const unsigned count : {20u, 300u}) {
+        SCOPED_TRACE(count);
+        IconMenu* menu = Column(static_cast<int>(count));
+        const auto onScreen = [&] {
+            std::vector<unsigned> shown;
+            for (unsigned k = 1; k <= count; ++k)
+                if (static_cast<IconItem*>(menu->GetItem(k))->HasWindow() && probe.IsOnScreen(menu->GetItem(k)))
+                    shown.push_back(k);
+            return shown;
+        };
+        const auto range = [](unsigned first, unsigned last) {
+            std::vector<unsigned> ks;
+            for (unsigned k = first; k <= last; ++k)
+                ks.push_back(k);
+            return ks;
+        };
+        ASSERT_TRUE(menu->Show(true));
+        Sync();
+        // Before the first step only the last item stands at the view's edge (at alpha 0).
+        EXPECT_LE(onScreen().size(), 1u);
+        Settle();
+        EXPECT_EQ(onScreen(), range(1, 6)); // the sixth half under the view's bottom edge
+        if (count == 300)
+            for (unsigned k = 20; k < count; ++k)
+                EXPECT_FALSE(static_cast<IconItem*>(menu->GetItem(k))->HasWindow()) << k;
+
+        // Scrolled (as a drag places it) so that items 100.. fill the view.
+        const unsigned first = count == 300 ? 100 : 10;
+        ScrollTo(menu, Top - static_cast<int>(first - 1) * Slot);
+        Sync();
+        EXPECT_EQ(onScreen(), range(first - 1, first + 5)); // one half above, one half below
+        ASSERT_TRUE(menu->Show(false));
+        Settle();
+        EXPECT_TRUE(onScreen().empty());
+    }
+}
+
 // Five items never scroll and their items never see a motion, so a long press survives a move;
 // six scroll by dragging and by the wheel.
 TEST_F(IconMenuTest, OnlyColumnsOfSixOrMoreDragAndScroll)
