@@ -7,8 +7,9 @@
 // BM_Open: the launcher opened by its hot key (Ctrl+Alt+Z, root menu at 300, 250),
 // the first open after each start and the later ones: the longest turn of the
 // program's event loop from the key until the screen is still again (the end
-// of the opening animation), and the key until the first root item is on
-// screen (mapped, above opacity 0, and painted by the compositor). Where the
+// of the opening animation), recorded by tools/loopturns.c preloaded into the
+// program, and the key until the first root item is on screen (mapped, above
+// opacity 0, and painted by the compositor, seen by another X client). Where the
 // first root item opens a list (the default menu's "Applications", the 3000
 // rows), the same two figures for a click on it until its first row is on screen.
 //
@@ -109,7 +110,7 @@ size_t ItemCount(const std::string& menu)
 }
 
 // One start of the program with the fixture; ready once it says so and its
-// loop has no turn over 16 ms for half a second (the work it defers is done).
+// loop has had no turn over 16 ms for half a second (what it defers is done).
 struct Run {
     explicit Run(const Fixture& f) : app(Core, MenuOf(f)) {}
 
@@ -119,14 +120,20 @@ struct Run {
             return false;
         for (int i = 0; i < 60000 && app.Log().find("Zyn Utils is ready.") == std::string::npos; ++i)
             usleep(1000);
-        if (app.Log().find("Zyn Utils is ready.") == std::string::npos || !watch.FindLauncher())
+        if (app.Log().find("Zyn Utils is ready.") == std::string::npos)
             return false;
         if (settle) {
-            watch.Mark(nullptr);
-            watch.RunUntilLoopQuiet(16, 500, LimitMs);
+            app.WaitLoopQuiet(zynbench::MonotonicMs(ProgramWatch::Clock::now()), 500, LimitMs);
             watch.RunUntilStill(200, LimitMs);
         }
         return true;
+    }
+
+    // The longest turn of the program's loop from the mark until now.
+    double LongestTurnSinceMark() const
+    {
+        return zynbench::LongestTurn(app.Turns(), zynbench::MonotonicMs(watch.MarkTime()),
+                                     zynbench::MonotonicMs(ProgramWatch::Clock::now()));
     }
 
     // Presses the hot key; the key until an item is on screen, and the longest
@@ -140,7 +147,7 @@ struct Run {
         if (untilStill)
             watch.RunUntilStill(150, LimitMs);
         itemMs = watch.ItemOnScreenMs();
-        longestMs = watch.Longest();
+        longestMs = LongestTurnSinceMark();
         watch.Key(XK_z, false);
         watch.Modifiers(false);
     }
@@ -156,7 +163,7 @@ struct Run {
         watch.RunUntilItemOnScreen(LimitMs);
         watch.RunUntilStill(150, LimitMs);
         rowMs = watch.ItemOnScreenMs();
-        longestMs = watch.Longest();
+        longestMs = LongestTurnSinceMark();
     }
 
     // Presses the hot key and lets the screen settle (the launcher toggles).

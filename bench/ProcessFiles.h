@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zynbench {
 
@@ -48,13 +51,19 @@ inline long long StatField(pid_t pid, int index)
     return -1;
 }
 
-// Starts dir's zyn-utils with dir as its working folder; the child's pid, -1 on failure.
-inline pid_t StartAppIn(const std::string& dir)
+// Starts dir's zyn-utils with dir as its working folder; the child's pid, -1 on
+// failure. With turnLog, the program's event-loop turns are recorded there
+// (tools/loopturns.c, preloaded).
+inline pid_t StartAppIn(const std::string& dir, const std::string& turnLog = "")
 {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0)
             _exit(126);
+        if (!turnLog.empty()) {
+            setenv("ZYN_LOOP_TURNS", turnLog.c_str(), 1);
+            setenv("LD_PRELOAD", ZYN_LOOP_TURNS_LIB, 1);
+        }
         if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
             _exit(126);
         execl("./zyn-utils", "zyn-utils", static_cast<char*>(nullptr));
@@ -70,9 +79,43 @@ inline std::string BenchAppDir()
     return other ? other : ZYN_APP_DIR;
 }
 
+// The turns of the program's event loop as tools/loopturns.c recorded them:
+// start and length in ms of CLOCK_MONOTONIC, the clock of steady_clock.
+struct LoopTurn {
+    double start;
+    double length;
+    double End() const { return start + length; }
+};
+
+inline double MonotonicMs(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+inline std::vector<LoopTurn> ReadTurns(const std::string& path)
+{
+    std::vector<LoopTurn> turns;
+    std::istringstream in(ReadText(path));
+    LoopTurn turn{};
+    while (in >> turn.start >> turn.length)
+        turns.push_back(turn);
+    return turns;
+}
+
+// The longest turn that ran between from and to (ms); 0 when none was recorded
+// (the library records turns of at least half a millisecond).
+inline double LongestTurn(const std::vector<LoopTurn>& turns, double from, double to)
+{
+    double longest = 0;
+    for (const LoopTurn& t : turns)
+        if (t.End() > from && t.start < to)
+            longest = std::max(longest, t.length);
+    return longest;
+}
+
 // A fresh copy of the application folder with the given settings ("Configs/Core.xml")
-// and, unless empty, menu file; the program started in it ends (SIGKILL) and the
-// copy goes with the object.
+// and, unless empty, menu file; the program started in it records its loop's
+// turns, ends (SIGKILL) with the object, and the copy goes with it.
 class AppCopy {
 public:
     AppCopy(const std::string& core, const std::string& menu)
@@ -95,7 +138,7 @@ public:
     AppCopy(const AppCopy&) = delete;
     AppCopy& operator=(const AppCopy&) = delete;
 
-    pid_t Start() { return pid = StartAppIn(dir); }
+    pid_t Start() { return pid = StartAppIn(dir, PathOf("turns.log")); }
     // Waits for the program to end; its wait status, or -1 when it still runs after timeoutMs.
     int WaitEnd(int timeoutMs)
     {
@@ -111,6 +154,23 @@ public:
     }
     std::string Log() const { return ReadText(dir + "/Verbose.log"); }
     std::string PathOf(const std::string& name) const { return dir + "/" + name; }
+    std::vector<LoopTurn> Turns() const { return ReadTurns(PathOf("turns.log")); }
+    // Waits until no turn of the program's loop over 16 ms (a frame) has ended
+    // for quietMs (what it defers past its ready line is done), at most limitMs;
+    // the end of the last such turn (ms of CLOCK_MONOTONIC), or since when none came after it.
+    double WaitLoopQuiet(double since, int quietMs, int limitMs) const
+    {
+        double last = since;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        for (;;) {
+            for (const LoopTurn& t : Turns())
+                if (t.length > 16 && t.End() > last)
+                    last = t.End();
+            if (MonotonicMs(std::chrono::steady_clock::now()) - last >= quietMs || std::chrono::steady_clock::now() >= end)
+                return last;
+            usleep(20000);
+        }
+    }
 
     std::string dir;
     pid_t pid = -1;

@@ -4,8 +4,8 @@
 // check off), and again with a generated menu of 1000 entries (10 icons of
 // 100 rows each). Ready means "Zyn Utils is ready." in its verbose log and
 // no turn of its event loop over 16 ms after that (work it defers past the
-// line counts), seen from another X client (bench/ProgramWatch.h); the line
-// alone is given too (ready_line_ms). Each run uses a fresh copy of the
+// line counts), as tools/loopturns.c preloaded into the program records its
+// turns; the line alone is given too (ready_line_ms). Each run uses a fresh copy of the
 // application directory; the first run warms the caches and is not counted.
 //   ./scripts/session.sh -- build/bin/zyn-bench-start [--benchmark_...]
 // ZYN_BENCH_APP=<folder> times the program of another build's application folder.
@@ -23,7 +23,6 @@
 #include "Counters.h"
 #include "GeneratedMenu.h"
 #include "ProcessFiles.h"
-#include "ProgramWatch.h"
 
 namespace {
 
@@ -53,22 +52,16 @@ struct Run {
 Run StartOnce(const std::string& menu = "")
 {
     zynbench::AppCopy app(Core, menu);
-    zynbench::ProgramWatch watch;
     Run run;
-    if (!watch.Open())
-        return run;
     const auto start = Clock::now();
     const pid_t pid = app.Start();
     while (Clock::now() - start < std::chrono::seconds(20)) {
         if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
-            const auto line = Clock::now();
-            run.readyLineMs = std::chrono::duration<double, std::milli>(line - start).count();
-            if (!watch.FindLauncher())
-                break;
-            watch.Mark(nullptr);
-            const auto lastSlow = watch.RunUntilLoopQuiet(16, 500, 10000);
-            const auto ready = std::max(line, lastSlow);
-            run.readyMs = std::chrono::duration<double, std::milli>(ready - start).count();
+            const double line = zynbench::MonotonicMs(Clock::now());
+            run.readyLineMs = line - zynbench::MonotonicMs(start);
+            // Ready once no turn over 16 ms has ended for half a second.
+            const double ready = app.WaitLoopQuiet(line, 500, 10000);
+            run.readyMs = ready - zynbench::MonotonicMs(start);
             run.rssMiB = RssMiB(pid);
             break;
         }
