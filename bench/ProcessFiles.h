@@ -163,8 +163,9 @@ public:
         double last = since;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
+            // Only what ran after since: the first turn runs from the start.
             for (const LoopTurn& t : Turns())
-                if (t.length > 16 && t.End() > last)
+                if (t.End() - std::max(t.start, since) > 16 && t.End() > last)
                     last = t.End();
             if (MonotonicMs(std::chrono::steady_clock::now()) - last >= quietMs || std::chrono::steady_clock::now() >= end)
                 return last;

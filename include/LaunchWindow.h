@@ -70,7 +70,7 @@ public:
     // Creates the root holder and reads "launcher.xml" into it, then adds the
     // built-in entries. Always true.
     bool Build();
-    // Readies the backdrop and the root menu's items for the first open (see MenuImpl::Prepare).
+    // Readies the backdrop, then the root menu's items one a turn, for the first open (see MenuImpl::Prepare).
     void PrepareRoot();
     // Writes the tree to "launcher.xml" (atomically); false (logged) when the
     // file could not be written, which then keeps its old content.
@@ -101,6 +101,8 @@ private:
     void Fade(int alpha, uint32_t curve);
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
+    // Readies the next item of the root menu, and calls itself again after while any is left.
+    void PrepareRootItem();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
     void DestroyNow();
     // Adds "Plug-ins" and "Settings" with their list menus to the root menu.

@@ -29,7 +29,7 @@ public:
     ~ZynObject() override = 0;
 
     // Whether the toolkit window is made.
-    bool HasWindow() const { return GetHandle() != nullptr; }
+    bool HasWindow() const { return made; }
     // Makes the toolkit window (and its parent's first) when it is not made yet.
     void MakeWindow();
     // This window as the parent of a toolkit dialog, which the toolkit makes from its parent's window.
@@ -111,7 +111,9 @@ private:
     bool ShiftByOrigin(int* x, int* y, int sign) const;
 
     bool refusesFocus = false;
-    wxRect place; // the geometry of a window not made yet
+    // Beside each other: a long column reads them for every item on every step.
+    bool made = false; // the toolkit window exists (its making has ended)
+    wxRect place;      // the geometry of a window not made yet
     std::vector<wxWindowBase*> plainChildren; // children that are no top-level windows
     bool creating = false;
 };

@@ -202,24 +202,31 @@ bool IconMenu::Show(const bool& show)
     return true;
 }
 
-void IconMenu::Prepare()
+bool IconMenu::Prepare()
 {
-    if (shown || !owner)
-        return;
-    // Each item at alpha 0 where its slide starts and where it ends: the push
-    // of a hidden window inside the view makes its windows and buffer and
-    // holds the face until the window maps, and the toolkit does its
-    // first-show work unseen. Items that stay beyond the view stay without them.
+    if (shown || !owner || items.empty())
+        return false;
+    // The places where items show in the first open and close: where the
+    // opening slide starts and ends, and where the closing one ends (above the
+    // owner by the items' heights without their margins, which leaves some of
+    // a long column in the view). An item pushed there at alpha 0 while hidden
+    // gets its windows and buffer, holds its face until it maps, and the
+    // toolkit does its first-show work unseen. Items that stay beyond the view
+    // stay without them.
     const int count = static_cast<int>(GetCount());
-    for (const int start : {owner->GetPosition().y - count * Slot(), owner->GetPosition().y}) {
-        wxPoint at(owner->GetPosition().x, start);
+    const wxPoint top = owner->GetPosition();
+    for (const int start : {top.y - count * Slot(), top.y, top.y - count * items.front()->GetSize().y}) {
+        wxPoint at(top.x, start);
         for (ButtonImpl* item : items) {
-            item->ShowAt(at, 0);
+            if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside) {
+                item->ShowAt(at, 0);
+                item->Ready();
+                return true;
+            }
             at.y += Pitch(item);
         }
     }
-    for (ButtonImpl* item : items)
-        item->Ready();
+    return false;
 }
 
 void IconMenu::ShowInfo(IconItem* item)

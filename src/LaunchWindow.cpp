@@ -349,8 +349,14 @@ bool LaunchWindow::Build()
 void LaunchWindow::PrepareRoot()
 {
     Ready(); // the backdrop, hidden at alpha 0 until the first fade
-    if (tray && tray->menu)
-        tray->menu->Prepare();
+    PrepareRootItem();
+}
+
+void LaunchWindow::PrepareRootItem()
+{
+    // An item a turn: the turns stay short, and a key pressed meanwhile waits for one at most.
+    if (tray && tray->menu && tray->menu->Prepare())
+        CallAfter(&LaunchWindow::PrepareRootItem);
 }
 
 void LaunchWindow::AppendBuiltIns()

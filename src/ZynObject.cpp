@@ -32,6 +32,7 @@ ZynObject::ZynObject(wxWindow* parent, const wxString& title, const wxPoint& pos
     const ZynObject* owner = dynamic_cast<ZynObject*>(parent);
     if (making == Making::AtOnce && !(owner && !owner->HasWindow())) {
         wxTopLevelWindow::Create(parent, GetId(), title, pos, size, ObjectStyle);
+        made = GetHandle() != nullptr;
         objectDC.Attach();
         if (!objectDC.IsOk())
             ZLOG_ERROR("Cannot Create Window DC.");
@@ -57,7 +58,7 @@ ZynObject::~ZynObject() = default;
 
 void ZynObject::MakeWindow()
 {
-    if (HasWindow())
+    if (HasWindow() || creating)
         return;
     wxWindow* parent = GetParent();
     if (auto* owner = dynamic_cast<ZynObject*>(parent)) {
@@ -72,6 +73,7 @@ void ZynObject::MakeWindow()
     creating = true;
     wxTopLevelWindow::Create(parent, GetId(), title, wxDefaultPosition, size, ObjectStyle);
     creating = false;
+    made = GetHandle() != nullptr;
     objectDC.Attach();
     if (!objectDC.IsOk())
         ZLOG_ERROR("Cannot Create Window DC.");

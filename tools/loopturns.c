@@ -2,7 +2,10 @@
  * loop from outside its code. GLib's main loop waits in poll() between two of
  * its iterations; what the main thread does from one of GLib's poll() returning
  * to the next one being called is one turn of the loop (its events, timers and
- * idle work), waits for the X server's replies (Xlib polls too) included. Each turn of at least ZYN_LOOP_TURNS_MIN_MS (0.5 ms unless set) is
+ * idle work), waits for the X server's replies (Xlib polls too) included.
+ * The first "turn" runs from the program's start to its loop's first poll:
+ * whatever it does before it waits for the first time, so that a reader can
+ * take from it what came after a point of its own (a line in a log). Each turn of at least ZYN_LOOP_TURNS_MIN_MS (0.5 ms unless set) is
  * appended to the file named by ZYN_LOOP_TURNS as "<start> <length>\n", both in
  * milliseconds of CLOCK_MONOTONIC, so that another process can line them up
  * with its own clock; nothing is recorded while it is unset or empty.
@@ -29,7 +32,9 @@ static double now_ms(void)
 
 static int out = -2; /* -2: not opened yet; -1: not recording */
 static double min_ms = 0.5;
-static double returned = 0; /* when the main thread's last poll() returned */
+static double returned = 0; /* when the main thread's last poll() returned, or the program started */
+
+__attribute__((constructor)) static void started(void) { returned = now_ms(); }
 
 static void open_out(void)
 {

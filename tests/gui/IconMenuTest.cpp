@@ -130,10 +130,11 @@ TEST_F(IconMenuTest, ColumnSlidesInAtItsOwnerAndAway)
         EXPECT_FALSE(item->IsShown());
 }
 
-// The launcher readies its root column after the start: the items in the view
-// where the opening slide starts or ends get their face, X window and buffer
-// then, unmapped, so the first open only maps them; the other items stay
-// without them. The slide starts with the last item right above the view.
+// The launcher readies its root column after the start, an item at a time:
+// the items in the view where the opening slide starts or ends, or where the
+// closing one ends, get their face, X window and buffer then, unmapped, so the
+// first open and close only map them; the other items stay without them. The
+// opening slide starts with the last item right above the view.
 TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
 {
     zyntest::ScreenProbe probe;
@@ -144,7 +145,8 @@ TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
     for (unsigned k = 1; k <= Count; ++k)
         ASSERT_EQ(probe.TopLevelOf(item(k)), 0u) << k;
 
-    menu->Prepare();
+    while (menu->Prepare()) {
+    }
     Settle();
     std::vector<bool> prepared(Count + 1, false);
     for (unsigned k = 1; k <= Count; ++k) {
@@ -154,9 +156,10 @@ TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
         EXPECT_FALSE(item(k)->frames[1].IsOk() || item(k)->frames[2].IsOk());
         EXPECT_FALSE(item(k)->IsShown());
         EXPECT_FALSE(probe.IsOnScreen(item(k)));
-        // The five rows of the view and the half row below it where the slide
-        // ends, the last item where it starts.
-        EXPECT_EQ(prepared[k], k <= MenuViewRows + 1 || k == Count);
+        // The five rows of the view and the half row below it where the
+        // opening slide ends, the last item where it starts, and the last two
+        // where the closing slide ends (above the owner by twelve heights).
+        EXPECT_EQ(prepared[k], k <= MenuViewRows + 1 || k >= Count - 1);
     }
 
     // The settled show puts on screen what was readied where the slide ends, and only that.
@@ -168,7 +171,7 @@ TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
         EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k] && k <= MenuViewRows + 1);
     }
     // A shown column is left alone: readying it would put its items at alpha 0.
-    menu->Prepare();
+    EXPECT_FALSE(menu->Prepare());
     EXPECT_EQ(item(1)->GetFrame()->alpha, 255);
     EXPECT_TRUE(probe.IsOnScreen(item(1)));
 }
@@ -205,9 +208,10 @@ TEST_F(IconMenuTest, ALongColumnMapsOnlyTheItemsInItsView)
         EXPECT_LE(onScreen().size(), 1u);
         Settle();
         EXPECT_EQ(onScreen(), range(1, 6)); // the sixth half under the view's bottom edge
-        if (count == 300)
+        if (count == 300) {
             for (unsigned k = 20; k < count; ++k)
                 EXPECT_FALSE(static_cast<IconItem*>(menu->GetItem(k))->HasWindow()) << k;
+        }
 
         // Scrolled (as a drag places it) so that items 100.. fill the view.
         const unsigned first = count == 300 ? 100 : 10;
