@@ -18,6 +18,7 @@ class wxKeyEvent;
 class wxMouseEvent;
 class wxShowEvent;
 class wxCloseEvent;
+class wxIdleEvent;
 class wxXmlNode;
 
 // Where the root menu stands and how dark the backdrop is: the state the
@@ -70,7 +71,7 @@ public:
     // Creates the root holder and reads "launcher.xml" into it, then adds the
     // built-in entries. Always true.
     bool Build();
-    // Readies the backdrop, then the root menu's items one a turn, for the first open (see MenuImpl::Prepare).
+    // Readies the backdrop, then the root menu's items one an idle turn, for the first open (see MenuImpl::Prepare).
     void PrepareRoot();
     // Writes the tree to "launcher.xml" (atomically); false (logged) when the
     // file could not be written, which then keeps its old content.
@@ -101,8 +102,9 @@ private:
     void Fade(int alpha, uint32_t curve);
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
-    // Readies the next item of the root menu, and calls itself again after while any is left.
-    void PrepareRootItem();
+    // Readies the next item of the root menu in the application's idle time, while any is left.
+    void OnPrepareIdle(wxIdleEvent& event);
+    void StopPreparing();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
     void DestroyNow();
     // Adds "Plug-ins" and "Settings" with their list menus to the root menu.
@@ -112,6 +114,7 @@ private:
 
     bool shown = false;
     bool closing = false;
+    bool preparing = false; // readying the root menu's items in the idle time
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;
 

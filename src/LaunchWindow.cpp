@@ -161,6 +161,7 @@ LaunchWindow::LaunchWindow() : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefa
 
 LaunchWindow::~LaunchWindow()
 {
+    StopPreparing();
     if (auto* app = dynamic_cast<ZynUtils*>(wxApp::GetInstance()); app && app->launcher == this)
         app->launcher = nullptr;
     // The program ends with its launcher. Exit() would end the process outright
@@ -349,14 +350,28 @@ bool LaunchWindow::Build()
 void LaunchWindow::PrepareRoot()
 {
     Ready(); // the backdrop, hidden at alpha 0 until the first fade
-    PrepareRootItem();
+    // The items an idle turn each: each costs the toolkit a few round trips,
+    // and a key pressed meanwhile waits for one item at most.
+    if (!preparing && wxTheApp) {
+        preparing = true;
+        wxTheApp->Bind(wxEVT_IDLE, &LaunchWindow::OnPrepareIdle, this);
+    }
 }
 
-void LaunchWindow::PrepareRootItem()
+void LaunchWindow::OnPrepareIdle(wxIdleEvent& event)
 {
-    // An item a turn: the turns stay short, and a key pressed meanwhile waits for one at most.
+    event.Skip();
     if (tray && tray->menu && tray->menu->Prepare())
-        CallAfter(&LaunchWindow::PrepareRootItem);
+        event.RequestMore();
+    else
+        StopPreparing();
+}
+
+void LaunchWindow::StopPreparing()
+{
+    if (preparing && wxTheApp)
+        wxTheApp->Unbind(wxEVT_IDLE, &LaunchWindow::OnPrepareIdle, this);
+    preparing = false;
 }
 
 void LaunchWindow::AppendBuiltIns()
