@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "AppRunner.h"
 #include "Counters.h"
 #include "GeneratedMenu.h"
 #include "ProcessFiles.h"
@@ -45,21 +46,15 @@ namespace {
 using zynbench::ProgramWatch;
 using zynbench::ReportMedianWorst;
 
-const char Core[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n"
-                    "  <config catalog=\"General\">\n"
-                    "    <property key=\"VerboseMode\" value=\"1\"/>\n"
-                    "    <property key=\"CheckUpdate\" value=\"0\"/>\n"
-                    "  </config>\n"
-                    "  <config catalog=\"Appearance\">\n"
-                    "    <property key=\"ShowSplash\" value=\"0\"/>\n"
-                    "    <property key=\"LaunchType\" value=\"1\"/>\n"
-                    "  </config>\n"
-                    "  <config catalog=\"Hotkey\">\n"
-                    "    <property key=\"Enable\" value=\"1\"/>\n"
-                    "    <property key=\"HotkeyType\" value=\"3\"/>\n"
-                    "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
-                    "  </config>\n"
-                    "</Core>\n";
+const char Hotkey[] = "  <config catalog=\"Hotkey\">\n"
+                      "    <property key=\"Enable\" value=\"1\"/>\n"
+                      "    <property key=\"HotkeyType\" value=\"3\"/>\n"
+                      "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
+                      "  </config>\n";
+
+// A quiet start (verbose log, no splash, no update check), the root menu at a fixed place, the hot key.
+const std::string Core = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n" +
+                         zyntest::AppRunner::QuietVerboseCatalogs({{"Appearance/LaunchType", "1"}}, Hotkey) + "</Core>\n";
 
 // How long any one step may take: the program before big menus were mended
 // took 20 s and more for some of them.

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "AppRunner.h"
 #include "Counters.h"
 #include "GeneratedMenu.h"
 #include "ProcessFiles.h"
@@ -30,15 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
-const char Core[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n"
-                    "  <config catalog=\"General\">\n"
-                    "    <property key=\"VerboseMode\" value=\"1\"/>\n"
-                    "    <property key=\"CheckUpdate\" value=\"0\"/>\n"
-                    "  </config>\n"
-                    "  <config catalog=\"Appearance\">\n"
-                    "    <property key=\"ShowSplash\" value=\"0\"/>\n"
-                    "  </config>\n"
-                    "</Core>\n";
+// A quiet start: verbose log, no splash, no update check.
+const std::string Core =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n" + zyntest::AppRunner::QuietVerboseCatalogs() + "</Core>\n";
 
 struct Run {
     double readyLineMs = -1;

@@ -241,15 +241,21 @@ public:
         out.append(static_cast<size_t>(indent), ' ');
     }
 
+    // open, the text and close; false when the text has no UTF-8 form.
+    bool Between(const char* open, const wxString& text, const char* close)
+    {
+        Raw(open);
+        if (!Text(text))
+            return false;
+        Raw(close);
+        return true;
+    }
+
     bool Node(const wxXmlNode* node, int indent, int step)
     {
         switch (node->GetType()) {
         case wxXML_CDATA_SECTION_NODE:
-            Raw("<![CDATA[");
-            if (!Text(node->GetContent()))
-                return false;
-            Raw("]]>");
-            return true;
+            return Between("<![CDATA[", node->GetContent(), "]]>");
         case wxXML_TEXT_NODE:
             if (node->GetNoConversion()) {
                 out.append(node->GetContent().c_str().AsChar(), node->GetContent().length());
@@ -257,15 +263,10 @@ public:
             }
             return Escaped(node->GetContent(), InText);
         case wxXML_ELEMENT_NODE: {
-            Raw("<");
-            if (!Text(node->GetName()))
+            if (!Between("<", node->GetName(), ""))
                 return false;
             for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-                Raw(" ");
-                if (!Text(a->GetName()))
-                    return false;
-                Raw("=\"");
-                if (!Escaped(a->GetValue(), InAttribute))
+                if (!Between(" ", a->GetName(), "=\"") || !Escaped(a->GetValue(), InAttribute))
                     return false;
                 Raw("\"");
             }
@@ -284,27 +285,12 @@ public:
             }
             if (step >= 0 && prev && prev->GetType() != wxXML_TEXT_NODE)
                 Indent(indent);
-            Raw("</");
-            if (!Text(node->GetName()))
-                return false;
-            Raw(">");
-            return true;
+            return Between("</", node->GetName(), ">");
         }
         case wxXML_COMMENT_NODE:
-            Raw("<!--");
-            if (!Text(node->GetContent()))
-                return false;
-            Raw("-->");
-            return true;
+            return Between("<!--", node->GetContent(), "-->");
         case wxXML_PI_NODE:
-            Raw("<?");
-            if (!Text(node->GetName()))
-                return false;
-            Raw(" ");
-            if (!Text(node->GetContent()))
-                return false;
-            Raw("?>");
-            return true;
+            return Between("<?", node->GetName(), " ") && Between("", node->GetContent(), "?>");
         default:
             return false;
         }
