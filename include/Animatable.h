@@ -49,6 +49,14 @@ public:
     // Called by the animator's Stop when a running animation stops.
     virtual void OnAnimationEnd() = 0;
 
+    // Bumped by every placement of an object that keeps count (0 for the others).
+    uint32_t placements = 0;
+    // The last placement left the object where a placement at the same frame
+    // changes nothing (hidden outside the visible part of its menu), as long as
+    // the owner it is placed against does not move: then an animator need not
+    // apply the same end frame to it again.
+    bool atRest = false;
+
 protected:
     Animatable() = default;
     ~Animatable() = default;

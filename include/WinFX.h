@@ -83,4 +83,12 @@ private:
     void AnchorOffset(int32_t& ax, int32_t& ay) const;
     // Sets current to target i's end frame.
     void EndState(size_t i, int32_t ax, int32_t ay);
+    // Gives target i its end frame (in current), unless that was the last
+    // placement it had and left it at rest with the anchor where it stands:
+    // applying it again would change nothing, and a long column has thousands
+    // of such targets at every step.
+    void ApplyEnd(size_t i, int32_t ax, int32_t ay);
+    // The placement count each target had after its end frame, 0 when it did not rest then.
+    std::vector<uint32_t> restingAt;
+    int32_t restAx = 0, restAy = 0; // the anchor's place then
 };

@@ -81,6 +81,8 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
     if (!parent)
         return;
     fade = ViewFade(pos, *parent);
+    ++placements;
+    atRest = false;
     switch (fade.place) {
     case EdgeFade::Outside:
         fadePending = false;
@@ -97,6 +99,7 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
         }
         Move(pos);
         parked = false;
+        atRest = true;
         break;
     case EdgeFade::Inside:
         SetBitmaps(frames[0], frames[1], frames[2], false);

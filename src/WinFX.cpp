@@ -86,6 +86,7 @@ bool WinFX::Start()
     delta.flags = target.flags | first.flags;
     startTick = zplat::TickCount();
     reached = 0;
+    restingAt.assign(targets.size(), 0);
     // An explicit interval: a fresh timer started with -1 runs with interval 0 (a busy loop on GTK).
     return wxTimer::Start(AnimationTickMs, wxTIMER_CONTINUOUS);
 }
@@ -112,16 +113,31 @@ void WinFX::EndState(size_t i, int32_t ax, int32_t ay)
         current.y = endFrames[i].y + ay;
 }
 
+void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
+{
+    if (restingAt.size() != targets.size())
+        restingAt.assign(targets.size(), 0);
+    if (ax != restAx || ay != restAy) {
+        std::fill(restingAt.begin(), restingAt.end(), 0);
+        restAx = ax;
+        restAy = ay;
+    }
+    Animatable* t = targets[i];
+    if (restingAt[i] != 0 && t->atRest && t->placements == restingAt[i])
+        return;
+    EndState(i, ax, ay);
+    t->ApplyFrame(current);
+    restingAt[i] = t->atRest ? t->placements : 0;
+}
+
 void WinFX::Finish()
 {
     if (!IsRunning())
         return;
     int32_t ax, ay;
     AnchorOffset(ax, ay);
-    for (size_t i = 0; i < targets.size(); ++i) {
-        EndState(i, ax, ay);
-        targets[i]->ApplyFrame(current);
-    }
+    for (size_t i = 0; i < targets.size(); ++i)
+        ApplyEnd(i, ax, ay);
     Stop();
 }
 
@@ -155,23 +171,23 @@ void WinFX::Step(int32_t elapsed)
             return;
         // A target duration of 0 (more stagger steps than milliseconds) ends at once.
         if (t > targetDuration || !eased || targetDuration == 0) {
-            EndState(i, ax, ay);
-        } else {
-            const AnimationFrame& s = startFrames[i];
-            const int32_t T = targetDuration, D = durationSquared;
-            const uint32_t flags = target.flags;
-            if (flags & FRAME_X)
-                current.x = Ease(curve, s.x + ax, delta.x, t, T, D);
-            if (flags & FRAME_Y)
-                current.y = Ease(curve, s.y + ay, delta.y, t, T, D);
-            if (flags & FRAME_WIDTH)
-                current.width = Ease(curve, s.width, delta.width, t, T, D);
-            if (flags & FRAME_HEIGHT)
-                current.height = Ease(curve, s.height, delta.height, t, T, D);
-            if (flags & FRAME_ALPHA)
-                current.alpha = Ease(curve, s.alpha, delta.alpha, t, T, D);
-            current.flags = flags;
+            ApplyEnd(i, ax, ay);
+            continue;
         }
+        const AnimationFrame& s = startFrames[i];
+        const int32_t T = targetDuration, D = durationSquared;
+        const uint32_t flags = target.flags;
+        if (flags & FRAME_X)
+            current.x = Ease(curve, s.x + ax, delta.x, t, T, D);
+        if (flags & FRAME_Y)
+            current.y = Ease(curve, s.y + ay, delta.y, t, T, D);
+        if (flags & FRAME_WIDTH)
+            current.width = Ease(curve, s.width, delta.width, t, T, D);
+        if (flags & FRAME_HEIGHT)
+            current.height = Ease(curve, s.height, delta.height, t, T, D);
+        if (flags & FRAME_ALPHA)
+            current.alpha = Ease(curve, s.alpha, delta.alpha, t, T, D);
+        current.flags = flags;
         targets[i]->ApplyFrame(current);
     }
 }
