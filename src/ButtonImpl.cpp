@@ -161,8 +161,18 @@ void ButtonImpl::SetIcons(const wxVector<wxString>& paths) { iconPaths = paths; 
 
 bool ButtonImpl::Edit() { return false; }
 
+bool ButtonImpl::ShowNormalUnmade()
+{
+    if (HasWindow())
+        return false;
+    PressTimer->Stop();
+    return true;
+}
+
 void ButtonImpl::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     PushFace(ITEM_STATE_NORMAL);
     state = ITEM_STATE_NORMAL;
     editTarget = false;

@@ -79,6 +79,8 @@ void IconItem::SetPanel(const int& type, const wxString& description, const wxSt
 
 void IconItem::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     subMenuOpen = false;
     if (menu)
         menu->Show(false);

@@ -123,6 +123,8 @@ void ListItem::OnTimer(wxTimerEvent& event)
 
 void ListItem::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     Enable();
     ButtonImpl::ShowNormal();
 }
