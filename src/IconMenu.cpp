@@ -174,7 +174,13 @@ bool IconMenu::Show(const bool& show)
         shown = true; // the items placed below may map
         // The column slides down from above the owner, the last item first, into the view.
         wxPoint at(owner->GetPosition().x, owner->GetPosition().y - count * Slot());
-        for (ButtonImpl* item : items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            ButtonImpl* item = items[k];
+            // The items are far apart in memory: the next ones are asked for ahead.
+            if (k + 8 < items.size()) {
+                __builtin_prefetch(items[k + 8]);
+                __builtin_prefetch(static_cast<Animatable*>(items[k + 8]));
+            }
             item->ShowNormal();
             item->ShowAt(at, 0);
             at.y += Pitch(item);

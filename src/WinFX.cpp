@@ -65,6 +65,9 @@ bool WinFX::Start()
         ay = *a->py;
     }
     for (size_t i = 0; i < targets.size(); ++i) {
+        // A long column's items are far apart in memory: the next ones are asked for ahead.
+        if (i + 8 < targets.size())
+            __builtin_prefetch(targets[i + 8]);
         targets[i]->OnAnimationStart();
         AnimationFrame& start = startFrames[i];
         start = *targets[i]->GetFrame();
