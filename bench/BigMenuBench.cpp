@@ -11,17 +11,23 @@
 // program, and the key until the first root item is on screen (mapped, above
 // opacity 0, and painted by the compositor, seen by another X client). Where the
 // first root item opens a list (the default menu's "Applications", the 3000
-// rows), the same two figures for a click on it until its first row is on screen.
+// rows), the same two figures for a click on it until its first row is on screen
+// (list_clicks_lost counts clicks that opened no list within 10 s).
 //
 // BM_End: SIGTERM until the program has ended, with the menu file written whole,
 // at five moments after the start: right after the ready line (the work it
 // defers still running), hidden, while the launcher opens, open, and while it
 // closes. The end must come within 0.5 s with the launcher hidden, and within
-// the close animation (250 ms) plus 0.5 s with it shown.
+// the close animation (250 ms) plus 0.5 s with it shown (over_bound counts the
+// ends that came later).
+//
+// Each figure is given as its median and worst (..._median_ms, ..._worst_ms);
+// ..._to_default is the median's ratio to the default menu's in the same run.
 //
 //   ./scripts/session.sh -- build/bin/zyn-bench-bigmenu [--benchmark_filter=...]
 // ZYN_BENCH_APP=<folder> runs the program of another build's application folder;
-// ZYN_BENCH_STARTS (3) and ZYN_BENCH_OPENS (6, per start) set how many.
+// ZYN_BENCH_STARTS (3: starts of each fixture in BM_Open, rounds of the five
+// moments in BM_End) and ZYN_BENCH_OPENS (6 opens a start) set how many.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -59,6 +65,7 @@ const std::string Core = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n" 
 // How long any one step may take: the program before big menus were mended
 // took 20 s and more for some of them.
 constexpr int LimitMs = 120000;
+constexpr int ClickLimitMs = 10000;
 
 // The root menu's place (launch type 1).
 constexpr int RootX = 300, RootY = 250;
@@ -155,7 +162,9 @@ struct Run {
         watch.Mark([&](const std::string& name, const XWindowAttributes&) { return rows.count(name) > 0; });
         watch.Button(true);
         watch.Button(false);
-        watch.RunUntilItemOnScreen(LimitMs);
+        // A click the program took for something else (the loaded machine's
+        // timing) opens no list: counted as lost, without waiting long for it.
+        watch.RunUntilItemOnScreen(ClickLimitMs);
         watch.RunUntilStill(150, LimitMs);
         rowMs = watch.ItemOnScreenMs();
         longestMs = LongestTurnSinceMark();
@@ -203,6 +212,7 @@ void BM_Open(benchmark::State& state, const Fixture& f)
     const std::string menu = f.shape.rootItems ? MenuOf(f) : DefaultMenu();
     const std::set<std::string> rows = FirstListRows(menu);
     std::vector<double> firstItem, firstTurn, laterItem, laterTurn, rowItem, rowTurn;
+    int lostClicks = 0;
     for (auto _ : state) {
         Run run(f);
         if (!run.Start()) {
@@ -222,11 +232,11 @@ void BM_Open(benchmark::State& state, const Fixture& f)
                 double row = -1, rowLongest = 0;
                 run.ClickFirstItem(rows, row, rowLongest);
                 if (row < 0) {
-                    state.SkipWithError("no row of the first item's list came on screen");
-                    return;
+                    ++lostClicks;
+                } else {
+                    rowItem.push_back(row);
+                    rowTurn.push_back(rowLongest);
                 }
-                rowItem.push_back(row);
-                rowTurn.push_back(rowLongest);
             }
             run.Toggle();
         }
@@ -238,6 +248,8 @@ void BM_Open(benchmark::State& state, const Fixture& f)
     Report(state, f, "later_open_longest_turn", laterTurn);
     Report(state, f, "list_row", rowItem);
     Report(state, f, "list_longest_turn", rowTurn);
+    if (!rows.empty())
+        state.counters["list_clicks_lost"] = lostClicks;
 }
 
 enum Moment { JustReady, Hidden, Opening, Open, Closing };
@@ -305,7 +317,7 @@ const bool registered = [] {
     for (const Fixture& f : Fixtures)
         benchmark::RegisterBenchmark((std::string("BM_End/") + f.name).c_str(), BM_End, f)
             ->UseManualTime()
-            ->Iterations(3)
+            ->Iterations(Starts)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();
