@@ -131,11 +131,14 @@ struct Run {
         return true;
     }
 
-    // The longest turn of the program's loop from the mark until now.
+    // The longest turn of the program's loop from the mark until now, a turn
+    // still running now waited for (the screen can be still while the program
+    // is stuck in one).
     double LongestTurnSinceMark() const
     {
-        return zynbench::LongestTurn(app.Turns(), zynbench::MonotonicMs(watch.MarkTime()),
-                                     zynbench::MonotonicMs(ProgramWatch::Clock::now()));
+        const double now = zynbench::MonotonicMs(ProgramWatch::Clock::now());
+        app.WaitTurnEnd(now, LimitMs);
+        return zynbench::LongestTurn(app.Turns(), zynbench::MonotonicMs(watch.MarkTime()), now);
     }
 
     // Presses the hot key; the key until an item is on screen, and the longest

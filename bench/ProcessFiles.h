@@ -155,9 +155,28 @@ public:
     std::string Log() const { return ReadText(dir + "/Verbose.log"); }
     std::string PathOf(const std::string& name) const { return dir + "/" + name; }
     std::vector<LoopTurn> Turns() const { return ReadTurns(PathOf("turns.log")); }
+    // When the turn of the program's loop that is running began (ms of
+    // CLOCK_MONOTONIC); 0 while the loop waits. A turn is in the log only once it ends.
+    double TurnRunningSince() const
+    {
+        double since = 0;
+        std::ifstream in(PathOf("turns.log.now"), std::ios::binary);
+        return in.read(reinterpret_cast<char*>(&since), sizeof since) ? since : 0;
+    }
+    // Waits until the turn running at the moment `before` (if any) has ended and is in the log, at most limitMs.
+    void WaitTurnEnd(double before, int limitMs) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        for (double since = TurnRunningSince(); since > 0 && since <= before; since = TurnRunningSince()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return;
+            usleep(1000);
+        }
+    }
     // Waits until no turn of the program's loop over 16 ms (a frame) has ended
-    // for quietMs (what it defers past its ready line is done), at most limitMs;
-    // the end of the last such turn (ms of CLOCK_MONOTONIC), or since when none came after it.
+    // for quietMs, nor runs for longer (what it defers past its ready line is
+    // done), at most limitMs; the end of the last such turn (ms of
+    // CLOCK_MONOTONIC), or since when none came after it.
     double WaitLoopQuiet(double since, int quietMs, int limitMs) const
     {
         double last = since;
@@ -167,7 +186,11 @@ public:
             for (const LoopTurn& t : Turns())
                 if (t.End() - std::max(t.start, since) > 16 && t.End() > last)
                     last = t.End();
-            if (MonotonicMs(std::chrono::steady_clock::now()) - last >= quietMs || std::chrono::steady_clock::now() >= end)
+            const double now = MonotonicMs(std::chrono::steady_clock::now());
+            const double running = TurnRunningSince();
+            if (running > 0 && now - std::max(running, since) > 16)
+                last = now;
+            if (now - last >= quietMs || std::chrono::steady_clock::now() >= end)
                 return last;
             usleep(20000);
         }

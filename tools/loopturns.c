@@ -8,7 +8,11 @@
  * take from it what came after a point of its own (a line in a log). Each turn of at least ZYN_LOOP_TURNS_MIN_MS (0.5 ms unless set) is
  * appended to the file named by ZYN_LOOP_TURNS as "<start> <length>\n", both in
  * milliseconds of CLOCK_MONOTONIC, so that another process can line them up
- * with its own clock; nothing is recorded while it is unset or empty.
+ * with its own clock; nothing is recorded while it is unset or empty. The
+ * file named by ZYN_LOOP_TURNS with ".now" appended holds, as one native
+ * double, when the turn that is running began, 0 while the loop waits: a turn
+ * is written only once it ends, and a reader must not take a program stuck in
+ * one for an idle one.
  *   ZYN_LOOP_TURNS=/tmp/turns.log LD_PRELOAD=$PWD/build/libzyn-loopturns.so program */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -17,6 +21,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -30,19 +35,39 @@ static double now_ms(void)
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-static int out = -2; /* -2: not opened yet; -1: not recording */
+static int out = -1; /* -1: not recording */
 static double min_ms = 0.5;
 static double returned = 0; /* when the main thread's last poll() returned, or the program started */
+static volatile double* running; /* the ".now" file, mapped; NULL without it */
 
-__attribute__((constructor)) static void started(void) { returned = now_ms(); }
-
-static void open_out(void)
+static volatile double* map_now(const char* path)
 {
+    char name[4096];
+    if (snprintf(name, sizeof name, "%s.now", path) >= (int)sizeof name)
+        return NULL;
+    const int fd = open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return NULL;
+    void* page = ftruncate(fd, sizeof(double)) == 0
+                     ? mmap(NULL, sizeof(double), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                     : MAP_FAILED;
+    close(fd);
+    return page == MAP_FAILED ? NULL : (volatile double*)page;
+}
+
+__attribute__((constructor)) static void started(void)
+{
+    returned = now_ms();
     const char* path = getenv("ZYN_LOOP_TURNS");
     const char* min = getenv("ZYN_LOOP_TURNS_MIN_MS");
-    out = path && *path ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644) : -1;
+    if (!path || !*path)
+        return;
+    out = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (min && *min)
         min_ms = atof(min);
+    running = map_now(path);
+    if (running)
+        *running = returned;
 }
 
 /* Whether the call comes from GLib (its main loop's g_poll), not from Xlib
@@ -71,8 +96,6 @@ int poll(struct pollfd* fds, nfds_t count, int timeout)
         real = (PollFn)dlsym(RTLD_NEXT, "poll");
     if (syscall(SYS_gettid) != getpid() || !from_glib(__builtin_return_address(0)))
         return real(fds, count, timeout);
-    if (out == -2)
-        open_out();
     if (out >= 0 && returned > 0) {
         const double took = now_ms() - returned;
         if (took >= min_ms) {
@@ -84,7 +107,11 @@ int poll(struct pollfd* fds, nfds_t count, int timeout)
             }
         }
     }
+    if (running)
+        *running = 0;
     const int result = real(fds, count, timeout);
     returned = now_ms();
+    if (running)
+        *running = returned;
     return result;
 }
