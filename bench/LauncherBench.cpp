@@ -28,6 +28,7 @@ using zynbench::PumpUntil;
 // The launcher, noting when it pushes its first backdrop frame after a request.
 class TimedLauncher : public LaunchWindow {
 public:
+    using LaunchWindow::LaunchWindow;
     void ApplyFrame(AnimationFrame& f) override
     {
         LaunchWindow::ApplyFrame(f);
@@ -55,6 +56,9 @@ void Hide(TimedLauncher& launcher)
     zynbench::Settle();
 }
 
+// Where the program keeps its launcher; the bench's lives for the whole run.
+LaunchWindow* Held = nullptr;
+
 TimedLauncher* Launcher()
 {
     static TimedLauncher* launcher = [] {
@@ -62,7 +66,7 @@ TimedLauncher* Launcher()
         EnterAppDir();
         if (!FontManager::Initial() || !BitmapManager::Initial())
             return static_cast<TimedLauncher*>(nullptr);
-        return zynbench::ReadyAsTheProgramDoes(new TimedLauncher);
+        return zynbench::ReadyAsTheProgramDoes(new TimedLauncher(Held));
     }();
     return launcher;
 }

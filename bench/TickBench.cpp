@@ -37,6 +37,9 @@ using zynbench::allocations;
 using zynbench::Clock;
 using zynbench::Ms;
 
+// Where the program keeps its launcher; the bench's lives for the whole run.
+LaunchWindow* Held = nullptr;
+
 LaunchWindow* Launcher()
 {
     static LaunchWindow* launcher = [] {
@@ -44,7 +47,7 @@ LaunchWindow* Launcher()
         EnterAppDir();
         if (!FontManager::Initial() || !BitmapManager::Initial())
             return static_cast<LaunchWindow*>(nullptr);
-        return zynbench::ReadyAsTheProgramDoes(new LaunchWindow);
+        return zynbench::ReadyAsTheProgramDoes(new LaunchWindow(Held));
     }();
     return launcher;
 }

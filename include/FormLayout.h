@@ -47,6 +47,10 @@ void AddColumns(wxListCtrl* list, std::initializer_list<Column> columns);
 // more room than the widths were chosen for, and a cut cell shows an ellipsis.
 void FitColumnsToCells(wxListCtrl* list);
 
+// Enables or disables a report list and draws it so: the toolkit's list keeps its
+// text colour when disabled, so a disabled one gets the system's disabled text colour.
+void EnableList(wxListCtrl* list, bool enable);
+
 // The two rows that open a page: the title, then the line under it.
 void AddTitle(wxBoxSizer* page, wxWindow* title, wxWindow* line);
 

@@ -46,6 +46,8 @@ public:
     wxString GetName() const override;
     // Writes the bar's position into "Core" and destroys its windows.
     ~HPBar() override;
+    // Writes the bar's position into "Core" (Plugin/HPPosX, HPPosY).
+    void StorePosition() const;
     // One tick: counts, raises the level once every 60 ticks, reads the battery, redraws.
     void Notify() override;
 

@@ -5,8 +5,10 @@
 // window (the launcher window) as a ZYN_EVT_HOTKEY key event with id 0, so that window
 // only binds EVT_ZYN_HOTKEY(0, handler). The gesture (hold left, press right, drag down,
 // release) is watched on the pointer's global button events and, when complete,
-// asks the application to show the launcher.
+// calls the show callback the application set.
 #pragma once
+
+#include <functional>
 
 #include <wx/event.h>
 
@@ -73,6 +75,10 @@ bool SetGestureType(const int& type);
 // without one the hot key cannot be set.
 void SetHotkeyWindow(wxEvtHandler* window);
 wxEvtHandler* GetHotkeyWindow();
+
+// What a complete gesture calls (the application shows the launcher), from the main
+// loop after the pointer event; an empty one: the gesture shows nothing.
+void SetGestureShow(std::function<void()> show);
 
 // The running gesture's state and the threshold in pixels (125, 250 or 500).
 const GestureState& GetGestureState();

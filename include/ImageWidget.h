@@ -19,6 +19,8 @@ public:
     wxString GetName() const override;
     // Writes the window's position into "Core" and destroys the window.
     virtual ~ImageWidget();
+    // Writes the window's position into "Core" (Plugin/ImageWidgetPosX, ImageWidgetPosY).
+    void StorePosition() const;
 
     StaticObject* imageWindow = nullptr;
     WidgetDrag drag;

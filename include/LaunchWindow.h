@@ -59,7 +59,8 @@ public:
         void SetNode(wxXmlNode*) override {}
     };
 
-    LaunchWindow();
+    // holder: where the program keeps its launcher; cleared when this window goes.
+    explicit LaunchWindow(LaunchWindow*& holder);
     ~LaunchWindow() override;
 
     // Hiding a shown launcher fades it out (the window stays visible until the
@@ -98,8 +99,13 @@ private:
     // raise: bring the backdrop on top of the other windows first (a show from outside).
     void ShowSequence(bool raise);
     void HideSequence();
-    // Fades the backdrop to alpha (ease-out when it rises, ease-in when it falls).
+    // Fades the backdrop to alpha (ease-out when it rises, ease-in when it
+    // falls, curve 0 at once).
     void Fade(int alpha, uint32_t curve);
+    // Without a compositor: the backdrop becomes the screen darkened; true while it is.
+    bool TakeScreenBackdrop();
+    // The hidden backdrop shows its one colour again.
+    void DropScreenBackdrop();
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
     // Readies the next item of the root menu in the application's idle time, while any is left.
@@ -112,9 +118,11 @@ private:
     // The "Launcher" element of the file as the tree writes it.
     std::unique_ptr<wxXmlNode> TreeElement();
 
+    LaunchWindow*& holder;
     bool shown = false;
     bool closing = false;
     bool preparing = false; // readying the root menu's items in the idle time
+    bool screenBackdrop = false; // the backdrop is a darkened copy of the screen
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;
 

@@ -17,7 +17,8 @@ public:
     // up to the last such one: the box's main text is that record.
     void Flush() override;
     // From now on records go to the file and to standard error, never to a box:
-    // at the end of the session nobody is left to answer one.
+    // at the end of the session nobody is left to answer one. The warnings and
+    // errors waiting for a box go to standard error at once.
     void StopBoxes();
 
 protected:
@@ -30,6 +31,11 @@ private:
     wxDateTime stamp;
     bool boxes = true;
 };
+
+// Once the end of the session has begun no record opens a box: the warnings and
+// errors waiting for one, and every later one, go to standard error (and with
+// log, the verbose log, to its file too).
+void StopLogBoxes(LogWindow* log);
 
 // " <Info> " and the other tags of the file's lines, by the toolkit's log level.
 const char* LogLevelTag(wxLogLevel level);

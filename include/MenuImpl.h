@@ -85,9 +85,13 @@ protected:
     bool AddItemTarget(ButtonImpl* item, unsigned index);
     // Lets the user edit a new item for this menu; a cancelled one is destroyed (false).
     bool EditNewItem(ButtonImpl* item);
+    // A menu that is hiding, or hidden, opens nothing: a release on one of its items
+    // (still on screen while it fades) uses up the press and puts the item back to
+    // its normal face. True when the release must go no further.
+    bool DropsRelease(ButtonImpl* item);
     // The press timer ran out on the item of event: uses up the press in hand and
     // answers the item the edit pop-up may open on. nullptr while the launcher is
-    // locked or no press is in hand (the press stays unused), and for a built-in
+    // locked, the menu hides or no press is in hand (the press stays unused), and for a built-in
     // item (after the warning), a clipped one or the pop-up's own target.
     ButtonImpl* LongPressedItem(const wxEvent& event);
     // From an item to the next one in a column: its height plus its vertical margin.

@@ -53,10 +53,6 @@ public:
 // notification never moves); the flags it took are added to own's.
 void TakeSizeAndAlpha(AnimationFrame& own, const AnimationFrame& step);
 
-// The launcher window, the parent of a notification that stands on nothing
-// else; nullptr while there is none.
-wxWindow* LauncherWindow();
-
 inline constexpr uint32_t NotifyHaloColour = 0x05333333;
 inline constexpr uint32_t NotifyTextColour = 0xdd333333;
 

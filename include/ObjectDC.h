@@ -55,6 +55,10 @@ public:
     // The same for a picture of one colour (premultiplied ARGB) all over
     // `size`, which the window service holds without any picture.
     bool UpdateSolid(uint32_t colour, bool move);
+    // The same for what the screen shows under `pos` and `size` now (the
+    // window itself hidden), darkened as black at opacity shade laid over it
+    // would darken it; the server makes the copy.
+    bool UpdateScreen(uint8_t shade, bool move);
     // Shows the picture pushed last with the present constant alpha: a fade
     // costs no picture copy. False before the first Update.
     bool UpdateAlpha();

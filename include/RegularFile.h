@@ -4,6 +4,9 @@
 // device may never end: either would stop the start for good.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <wx/file.h>
 #include <wx/string.h>
 
@@ -18,8 +21,9 @@ bool Open(const wxString& path, wxFile& file);
 // file by its name themselves; what is skipped is logged as by Open.
 bool IsReadable(const wxString& path);
 
-// Whether a file may be created or replaced at path: nothing is there yet or
-// a regular file is (logged as by Open otherwise).
-bool IsReplaceable(const wxString& path);
+// Reads the whole file at path, opened as by Open, into bytes: never more than one
+// byte over limit, so a file above it costs no more than that to refuse. False,
+// with the reason in error, when it cannot be opened or read or is larger than limit.
+bool Read(const wxString& path, size_t limit, std::string& bytes, wxString& error);
 
 } // namespace RegularFile

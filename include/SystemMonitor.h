@@ -41,6 +41,8 @@ public:
     wxString GetName() const override;
     // Writes the icon's position into "Core" and destroys the icon with its panel.
     ~SystemMonitor() override;
+    // Writes the icon's position into "Core" (Plugin/MonitorPosX, MonitorPosY).
+    void StorePosition() const;
     // One refresh: a new sample against the previous one, and the memory.
     void Notify() override;
 

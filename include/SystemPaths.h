@@ -1,4 +1,4 @@
-// The directories fixed at start: AppDir (the working directory at start, against
+// The directories fixed at start: AppDir (the folder of the program's data, against
 // which every data path is resolved) and StartupDir (the session's autostart folder).
 #pragma once
 
@@ -8,6 +8,12 @@
 // Empty when the system cannot tell.
 extern wxString AppDir;
 extern wxString StartupDir;
+
+// Makes AppDir the folder of the program's data (its "Fonts" and "Images"): the
+// working directory when it holds them, else the executable's folder when that
+// does, which then also becomes the working directory (true). When neither
+// holds them AppDir stays, and standard error names both folders.
+bool ChooseAppDir();
 
 // The data file at relative (such as "Configs/Core.xml") under AppDir.
 wxString AppPath(const wxString& relative);

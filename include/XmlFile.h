@@ -21,8 +21,10 @@ inline constexpr long MaxBytes = 16L << 20;
 
 // Reads the file at path into doc, keeping every text node as it stands (blank
 // ones too) and joining adjacent pieces of one text. False, with the reason in
-// error, when it cannot be read, is larger than MaxBytes, is not well-formed or
-// nests deeper than MaxDepth; the document is then left empty.
+// error, when it cannot be read, is larger than MaxBytes, is not well-formed,
+// nests deeper than MaxDepth or refers in its text to an entity it declares for
+// itself (never expanded: a few bytes could name gigabytes, and the read would
+// not be whole); the document is then left empty.
 bool Read(wxXmlDocument& doc, const wxString& path, wxString& error);
 
 // The same for bytes already in memory (the fuzz targets use it).

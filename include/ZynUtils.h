@@ -7,24 +7,13 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include "AppShared.h"
+
 class LogWindow;
 class wxDialog;
 class wxWindow;
 class TrayIcon;
 class LaunchWindow;
-
-enum ActionType {
-    ACTION_NONE = 0,
-    ACTION_PROGRAM = 1,
-    ACTION_FOLDER = 2,
-    ACTION_URL = 3,
-    ACTION_COMMAND = 4,
-    ACTION_SUBMENU = 1000,
-    ACTION_PREFERENCE = 1001,
-    ACTION_ABOUT = 1002,
-    ACTION_QUIT = 1003,
-    ACTION_PLUGIN = 2000,
-};
 
 class ZynUtils : public wxApp {
 public:
@@ -53,14 +42,15 @@ public:
 
 ZynUtils& wxGetApp();
 
-// The system's language, with the program's catalog of that name from "./Langs".
-void InitTranslations(wxLocale& locale);
 bool InitManagers();
 // What the about box shows.
 wxAboutDialogInfo AboutBoxInfo();
 // The about box, not yet shown.
 wxDialog* CreateAboutBox(wxWindow* parent);
 void ShowAboutBox();
+// Installs the crash handler with the report's texts as the catalogs give them now
+// (in main before the toolkit starts, and again once the catalogs are loaded).
+void InstallCrashReport();
 // The crash report box; shown by the report process that the crash handler starts.
 void ReportFatalError();
 // The environment flag that makes a start of the program show the crash report.
@@ -68,10 +58,6 @@ extern const char CrashReportFlag[];
 
 extern bool CheckUpdateFlag;
 extern bool ShowSplashFlag;
-// Set while the alert or the preferences window is open.
-extern bool ModalOpenFlag;
-// General/LockingMode: long presses in the launcher open no edit pop-up.
-extern bool LockingModeFlag;
 
 // Application catalog values.
 extern const char AppName[];

@@ -62,15 +62,18 @@ void ShowEnabledWidgets();
 void HideAllWidgets();
 // Deletes the widgets; each writes its position into "Core".
 void DeleteWidgets();
+// Writes each widget's position into "Core" as its deletion would, from what the
+// program knows of its windows, without asking the display.
+void StoreWidgetPositions();
 ZynWidget* FindWidget(const wxString& name);
 bool SetWidgetEnabled(const wxString& name, const bool& enable);
 bool ToggleWidget(const wxString& name);
 
 // What the three widgets share about their windows.
 namespace WidgetWindow {
-// Makes a freshly created window a widget window: never activated, no taskbar
-// button. A window without a capture-loss handler of its own gets one, so a
-// drag whose capture another program takes simply ends.
+// Makes a freshly created window a widget window: never activated, not even
+// when clicked. A window without a capture-loss handler of its own gets one, so
+// a drag whose capture another program takes simply ends.
 void Prepare(ZynObject* window, bool answerCaptureLoss = true);
 // Sends the window (and the windows it owns) to the bottom of the stacking order.
 void Lower(ZynObject* window);
@@ -81,6 +84,10 @@ wxPoint OnScreen(long x, long y, const wxSize& screen);
 // The widget position stored as Plugin/keyX and Plugin/keyY of "Core" (each
 // with its default), on the screen.
 wxPoint StoredPosition(const char* keyX, const char* keyY, const wxPoint& defaults);
+// Writes the top-level window's position as Plugin/keyX and Plugin/keyY of "Core":
+// the place the program last gave it (or the toolkit last heard of), which needs
+// no question to the display.
+void StorePosition(const char* keyX, const char* keyY, const wxWindow* window);
 } // namespace WidgetWindow
 
 // The drag protocol of the widgets, on the one window that is dragged: a press

@@ -5,6 +5,7 @@
 
 #include "BitmapManager.h"
 #include "FormLayout.h"
+#include "ZynUtils.h"
 
 const long AboutPanel::ID_STATICTEXT_TITLE = wxNewId();
 const long AboutPanel::ID_STATICLINE_TITLE = wxNewId();
@@ -78,6 +79,9 @@ AboutPanel::AboutPanel(wxWindow* parent)
     StaticTextWebsite = NewText(this, ID_STATICTEXT_WEBSITE, _("Website:"), "ID_STATICTEXT_WEBSITE");
     HyperlinkCtrlTavrel = new wxHyperlinkCtrl(this, ID_HYPERLINKCTRL_TAVREL, wxGetTranslation(MakerSite), wxGetTranslation(ProductPage), wxDefaultPosition,
                                               wxDefaultSize, wxHL_DEFAULT_STYLE, "ID_HYPERLINKCTRL_TAVREL");
+    // Opened as the launcher opens an address: a failure shows its error box. The
+    // control's own opener fails silently, with its words on the terminal.
+    HyperlinkCtrlTavrel->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { wxGetApp().ExecuteAction(ACTION_URL, event.GetURL()); });
 
     using form::ItemFlags;
     auto* page = new wxBoxSizer(wxVERTICAL);

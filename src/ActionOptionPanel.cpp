@@ -21,6 +21,12 @@ const long ActionOptionPanel::ID_RADIOBUTTON_PLUGIN = wxNewId();
 const long ActionOptionPanel::ID_TEXTCTRL_COMMAND = wxNewId();
 const long ActionOptionPanel::ID_BUTTON_DETAIL = wxNewId();
 
+namespace {
+
+const int MultiLinePromptLines = 6;
+
+} // namespace
+
 wxBEGIN_EVENT_TABLE(ActionOptionPanel, wxPanel)
 wxEND_EVENT_TABLE()
 
@@ -132,6 +138,14 @@ void ActionOptionPanel::OnBrowse(wxCommandEvent&)
 bool ActionOptionPanel::Prompt(const wxString& message, const wxString& caption, long style, wxString& text)
 {
     wxTextEntryDialog prompt(this, message, caption, text, style);
+    // The toolkit's multi-line box shows two lines, less than its scroll bar needs
+    // once a long command wraps (the toolkit then complains on the terminal).
+    if (style & wxTE_MULTILINE) {
+        for (wxWindow* child : prompt.GetChildren())
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                field->SetMinSize(wxSize(-1, field->GetCharHeight() * MultiLinePromptLines));
+        prompt.GetSizer()->SetSizeHints(&prompt);
+    }
     if (prompt.ShowModal() != wxID_OK)
         return false;
     text = prompt.GetValue();

@@ -3,12 +3,12 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "NotifyWindow.h"
 #include "SoundManager.h"
 #include "ZynLog.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 
 namespace {
 

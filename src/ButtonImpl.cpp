@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "AlertObject.h"
+#include "AppShared.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "LauncherLayout.h"
@@ -12,7 +13,6 @@
 #include "SoundManager.h"
 #include "TickTimer.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 TickTimer* PressTimer = nullptr;
 int32_t PressInterval = 500;

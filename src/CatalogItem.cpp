@@ -2,11 +2,11 @@
 
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "IconSettingDialog.h"
 #include "MenuImpl.h"
 #include "MenuXml.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 const wxPoint CatalogItem::Margin(-17, -2);
 const wxSize CatalogItem::IconSize(26, 26);

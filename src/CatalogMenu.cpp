@@ -224,7 +224,7 @@ void CatalogMenu::OnItemLeftUp(wxMouseEvent& event)
     if (!item)
         return;
     item->ReleasePointer();
-    if (pressHandled)
+    if (pressHandled || DropsRelease(item))
         return;
     pressHandled = true;
     editMenu->Show(false);

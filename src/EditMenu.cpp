@@ -3,13 +3,13 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
 #include "Indicator.h"
 #include "ListItem.h"
 #include "TrayItem.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 EditMenu::EditMenu(MenuImpl* targetMenu)
     : MenuImpl(targetMenu->owner),

@@ -62,6 +62,13 @@ void FitColumnsToCells(wxListCtrl* list)
     }
 }
 
+void EnableList(wxListCtrl* list, bool enable)
+{
+    list->Enable(enable);
+    list->SetForegroundColour(enable ? list->GetDefaultAttributes().colFg : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    list->Refresh();
+}
+
 void AddTitle(wxBoxSizer* page, wxWindow* title, wxWindow* line)
 {
     page->Add(Row({{title, 1}}, wxVERTICAL), 0, ItemFlags(wxTOP | wxLEFT | wxRIGHT), 5);

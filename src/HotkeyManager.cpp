@@ -6,7 +6,6 @@
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 #include "zplat/Input.h"
 
 wxDEFINE_EVENT(ZYN_EVT_HOTKEY, wxKeyEvent);
@@ -27,6 +26,7 @@ bool InputReady = false;
 bool HookInstalled = false;
 GestureState Gesture;
 wxWeakRef<wxEvtHandler> HotkeyWindow;
+std::function<void()> GestureShow;
 
 // "Ctrl+Alt+A", for the log.
 wxString HotkeyName(int modifiers, char key)
@@ -92,12 +92,12 @@ void OnPointer(const zplat::PointerEvent& event)
     Gesture = step.next;
     if (step.injectLeftUp)
         zplat::GetInput().InjectLeftRelease();
-    if (step.showLauncher) {
-        // Only the program's own application object has a launcher to show. Queued: the
-        // layer calls from outside the toolkit's event dispatch.
-        if (auto* app = dynamic_cast<ZynUtils*>(wxApp::GetInstance()))
-            app->CallAfter([app] { app->ShowLauncher(true); });
-    }
+    // Queued: the layer calls from outside the toolkit's event dispatch.
+    if (wxAppConsole* app = wxAppConsole::GetInstance(); app && step.showLauncher && GestureShow)
+        app->CallAfter([] {
+            if (GestureShow)
+                GestureShow();
+        });
 }
 
 // The completion test: both buttons up and the drop beyond the threshold.
@@ -267,6 +267,9 @@ bool SetGestureType(const int& type)
 
 void SetHotkeyWindow(wxEvtHandler* window) { HotkeyWindow = window; }
 wxEvtHandler* GetHotkeyWindow() { return HotkeyWindow; }
+
+void SetGestureShow(std::function<void()> show) { GestureShow = std::move(show); }
+
 const GestureState& GetGestureState() { return Gesture; }
 int GetGestureThreshold() { return GestureThreshold; }
 bool IsHookInstalled() { return HookInstalled; }

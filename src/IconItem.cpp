@@ -2,11 +2,11 @@
 
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "IconSettingDialog.h"
 #include "MenuImpl.h"
 #include "MenuXml.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 const wxPoint IconItem::Margin(6, 6);
 const wxSize IconItem::IconSize(46, 46);

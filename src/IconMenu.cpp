@@ -270,7 +270,7 @@ void IconMenu::OnLeftUp(wxMouseEvent& event)
     if (!item)
         return;
     item->ReleasePointer();
-    if (pressHandled) // the press became a drag or a long press
+    if (pressHandled || DropsRelease(item)) // the press became a drag or a long press, or the menu hides
         return;
     pressHandled = true;
     editMenu->Show(false);

@@ -26,6 +26,10 @@ namespace {
 
 const int PathFieldChars = 44;
 
+// The toolkit names the filter of a bare pattern such as PngWildcard "Files (%s)"
+// through its own lookup, which finds the program's catalog (its own are left out).
+[[maybe_unused]] const char* const FilterName = wxTRANSLATE("Files (%s)");
+
 } // namespace
 
 IconPickerDialog::IconPickerDialog(wxWindow* parent)

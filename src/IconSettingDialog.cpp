@@ -19,6 +19,7 @@
 #include <wx/toolbar.h>
 
 #include "ActionOptionPanel.h"
+#include "AppShared.h"
 #include "BitmapDC.h"
 #include "BitmapManager.h"
 #include "IconPickerDialog.h"
@@ -26,7 +27,6 @@
 #include "Picture.h"
 #include "SubMenuOptionPanel.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 const long IconSettingDialog::ID_STATICTEXT_TITLE = wxNewId();
 const long IconSettingDialog::ID_STATICLINE_TITLE = wxNewId();

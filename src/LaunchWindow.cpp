@@ -12,6 +12,7 @@
 #include <wx/window.h>
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "AtomicFile.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
@@ -24,7 +25,6 @@
 #include "SystemPaths.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 #include "ZynWidget.h"
 
 namespace Launch {
@@ -135,11 +135,12 @@ LaunchWindow::IconTray::IconTray(wxWindow* parent) : ZynObject(parent, "", wxDef
 
 LaunchWindow::IconTray::~IconTray() = default;
 
-LaunchWindow::LaunchWindow() : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefaultPosition, wxDefaultSize), animator(this)
+LaunchWindow::LaunchWindow(LaunchWindow*& holder)
+    : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefaultPosition, wxDefaultSize), animator(this), holder(holder)
 {
     ZLOG_INFO("Building Launcher...");
-    // An application window: it stands in the taskbar and identifies the program.
-    // Themed windows stand above other programs' windows, so no stay-on-top is needed.
+    // The program's main window. Like every themed window it is override-redirect:
+    // in no task list, and above other programs' windows without stay-on-top.
     objectDC.SetKind(zplat::WindowKind::App);
     SetIcons(BitmapManager::AppIcons());
 
@@ -162,8 +163,8 @@ LaunchWindow::LaunchWindow() : ZynObject(nullptr, "Zyn Utils - Launcher", wxDefa
 LaunchWindow::~LaunchWindow()
 {
     StopPreparing();
-    if (auto* app = dynamic_cast<ZynUtils*>(wxApp::GetInstance()); app && app->launcher == this)
-        app->launcher = nullptr;
+    if (holder == this)
+        holder = nullptr;
     // The program ends with its launcher. Exit() would end the process outright
     // where no main loop runs; leaving the loop lets OnExit save everything.
     if (wxTheApp)
@@ -198,13 +199,17 @@ void LaunchWindow::Toggle()
 
 void LaunchWindow::ShowSequence(bool raise)
 {
+    // First, while the screen shows nothing of the launcher yet.
+    const bool screenCopy = TakeScreenBackdrop();
     HotkeyManager::SetHook(false);
     shown = true;
     // The cursor is read before the backdrop maps: any question to the server
     // after the map waits until it has dealt with the new full-screen window.
     PlaceRoot();
     // The fade's clock starts first: its first step does not wait for the work below.
-    Fade(Launch::BackdropAlpha, EFFECT_EASE_OUT);
+    // A copy of the screen is darkened already: it shows whole from the first
+    // step (no curve jumps to the end).
+    Fade(Launch::BackdropAlpha, screenCopy ? 0u : static_cast<uint32_t>(EFFECT_EASE_OUT));
     // A window mapped later stands above: the backdrop is up (and on top) before
     // the menu's items appear, so they stand above it.
     wxTopLevelWindow::Show(true);
@@ -234,6 +239,33 @@ void LaunchWindow::HideSequence()
         tray->menu->Show(false);
     Fade(0, EFFECT_EASE_IN);
     shown = false;
+}
+
+// Without a compositor nothing blends: the translucent black would show
+// opaque. The backdrop then shows the screen as it is before the open,
+// darkened as that black would darken it. Kept while the backdrop still shows
+// (a fade-out turned back), which a new copy would darken twice; at alpha 0 it
+// shows nothing. True while the backdrop is such a copy.
+bool LaunchWindow::TakeScreenBackdrop()
+{
+    const bool onScreen = IsShown() && frame.alpha > 0;
+    if (!screenBackdrop && !onScreen && !zplat::GetWindowService().IsComposited()) {
+        objectDC.pos = ZeroPoint;
+        objectDC.size = Launch::ScreenSize;
+        screenBackdrop = objectDC.UpdateScreen(Launch::BackdropAlpha, true);
+    }
+    return screenBackdrop;
+}
+
+// The hidden backdrop goes back to its one colour; the server frees the copy.
+void LaunchWindow::DropScreenBackdrop()
+{
+    if (!screenBackdrop)
+        return;
+    screenBackdrop = false;
+    objectDC.pos = ZeroPoint;
+    objectDC.size = Launch::ScreenSize;
+    objectDC.UpdateSolid(BackdropColour, true);
 }
 
 void LaunchWindow::Fade(int alpha, uint32_t curve)
@@ -307,6 +339,8 @@ void LaunchWindow::OnAnimationEnd()
     wxTopLevelWindow::Show(false);
     if (closing)
         DestroyNow();
+    else
+        DropScreenBackdrop();
 }
 
 void LaunchWindow::DestroyNow()

@@ -196,7 +196,7 @@ void ListMenu::OnItemLeftUp(wxMouseEvent& event)
     ListItem* row = dynamic_cast<ListItem*>(event.GetEventObject());
     if (row)
         row->ReleasePointer();
-    if (pressHandled || !row)
+    if (pressHandled || !row || DropsRelease(row))
         return;
     pressHandled = true;
     DropSelection();

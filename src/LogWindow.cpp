@@ -2,9 +2,9 @@
 
 #include <wx/msgout.h>
 
+#include "AtomicFile.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
-#include "RegularFile.h"
 #include "SystemPaths.h"
 #include "ZynLog.h"
 
@@ -15,17 +15,43 @@ bool WriteLine(wxFile& file, const wxString& line)
     return file.Write(line + "\n", wxConvUTF8);
 }
 
+// Records a box would show the user.
+bool ForTheUser(wxLogLevel level)
+{
+    return level <= wxLOG_Warning;
+}
+
+void ToStandardError(wxLogLevel level, const wxString& msg)
+{
+    wxMessageOutputStderr().Output(LogLevelTag(level) + msg);
+}
+
+// The records a box target of the toolkit holds until its next box.
+class WaitingRecords : public wxLogGui {
+public:
+    // Hands those of box that are for the user to standard error, and forgets them all.
+    static void ToStandardError(wxLogGui& box)
+    {
+        const wxArrayString& messages = box.*(&WaitingRecords::m_aMessages);
+        const wxArrayInt& levels = box.*(&WaitingRecords::m_aSeverity);
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (ForTheUser(levels[i]))
+                ::ToStandardError(levels[i], messages[i]);
+        (box.*(&WaitingRecords::Clear))();
+    }
+};
+
 } // namespace
 
 LogWindow::LogWindow()
     : stamp(wxDateTime::Now())
 {
     previousTarget = wxLog::SetActiveTarget(this);
-    bool opened;
+    wxString path, error;
+    bool opened = WritablePath(AppPath("Verbose.log"), path, error);
     {
         wxLogNull quiet; // reported below, in the log's own words
-        const wxString path = AppPath("Verbose.log");
-        opened = RegularFile::IsReplaceable(path) && file.Create(path, true) &&
+        opened = opened && file.Create(path, true) &&
                  WriteLine(file, "Zyn Utils Verbose Log - " + stamp.Format("%Y-%m-%d %H:%M:%S"));
     }
     if (!opened) {
@@ -49,14 +75,27 @@ void LogWindow::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRe
     }
     if (boxes)
         wxLogGui::DoLogRecord(level, msg, info);
-    else if (level <= wxLOG_Warning)
-        wxMessageOutputStderr().Output(LogLevelTag(level) + msg);
+    else if (ForTheUser(level))
+        ToStandardError(level, msg);
 }
 
 void LogWindow::StopBoxes()
 {
     boxes = false;
-    Clear();
+    WaitingRecords::ToStandardError(*this); // the file has them already
+}
+
+void StopLogBoxes(LogWindow* log)
+{
+    if (log) {
+        log->StopBoxes();
+        return;
+    }
+    if (auto* box = dynamic_cast<wxLogGui*>(wxLog::GetActiveTarget()))
+        WaitingRecords::ToStandardError(*box);
+    // Replacing a target shows what it holds: it holds nothing now. It may be
+    // showing its box (its records were taken for it): it is left alive.
+    wxLog::SetActiveTarget(new wxLogStderr);
 }
 
 void LogWindow::Flush()

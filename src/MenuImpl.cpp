@@ -4,13 +4,13 @@
 
 #include <wx/event.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
 #include "EditMenu.h"
 #include "Indicator.h"
 #include "WarningObject.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 MenuImpl::MenuImpl(ZynObject* owner)
     : owner(owner), indicator(new Indicator(owner, wxDefaultPosition, BitmapManager::System(ETC_INDICATOR)))
@@ -158,9 +158,18 @@ bool MenuImpl::EditNewItem(ButtonImpl* item)
     return false;
 }
 
+bool MenuImpl::DropsRelease(ButtonImpl* item)
+{
+    if (shown)
+        return false;
+    pressHandled = true;
+    item->ShowNormal();
+    return true;
+}
+
 ButtonImpl* MenuImpl::LongPressedItem(const wxEvent& event)
 {
-    if (LockingModeFlag || pressHandled)
+    if (LockingModeFlag || pressHandled || !shown)
         return nullptr;
     pressHandled = true;
     ButtonImpl* item = ItemOf(event);

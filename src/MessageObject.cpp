@@ -1,5 +1,6 @@
 #include "MessageObject.h"
 
+#include "AppShared.h"
 #include "SoundManager.h"
 #include "ZynLog.h"
 

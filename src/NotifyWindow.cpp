@@ -1,8 +1,6 @@
 #include "NotifyWindow.h"
 
 #include "FrameOps.h"
-#include "LaunchWindow.h"
-#include "ZynUtils.h"
 
 #include "BitmapDC.h"
 #include "ObjectDC.h"
@@ -58,11 +56,6 @@ void TakeSizeAndAlpha(AnimationFrame& own, const AnimationFrame& step)
     if (step.flags & FRAME_ALPHA)
         own.alpha = *step.palpha;
     own.flags |= step.flags & (FRAME_WIDTH | FRAME_HEIGHT | FRAME_ALPHA);
-}
-
-wxWindow* LauncherWindow()
-{
-    return wxGetApp().launcher;
 }
 
 void DrawHaloText(BitmapDC& canvas, const wxString& text, const wxPoint& centre)

@@ -57,6 +57,14 @@ bool ObjectDC::UpdateSolid(uint32_t colour, bool move)
     return Push(push, move);
 }
 
+bool ObjectDC::UpdateScreen(uint8_t shade, bool move)
+{
+    zplat::WindowPush push;
+    push.screen = true;
+    push.shade = shade;
+    return Push(push, move);
+}
+
 bool ObjectDC::Push(zplat::WindowPush& push, bool move)
 {
     if (!prepared && hwnd && makeWindow)

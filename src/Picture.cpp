@@ -164,6 +164,26 @@ bool DeclaredSize(const wxString& path, wxFile& file, uint32_t& width, uint32_t&
     return true;
 }
 
+// Runs read with the toolkit's own messages off: its error would be a box whose
+// words name no file ("can't read from file descriptor 7"). A broken or
+// unreadable file is reported by the program, or by its caller.
+template <class Read>
+bool Quietly(Read read)
+{
+    wxLogNull quiet;
+    return read();
+}
+
+// A failed read of the picture file, logged with the file's name and the reason;
+// true when a read failed.
+bool LoggedReadError(const wxString& path, const wxFile& file)
+{
+    if (!file.Error())
+        return false;
+    ZLOG_INFO("\"%s\" is not loaded: it cannot be read (%s).", path, wxSysErrorMsgStr(file.GetLastError()));
+    return true;
+}
+
 } // namespace
 
 Picture Picture::Load(const wxString& path, wxBitmapType type)
@@ -172,7 +192,10 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
     if (!RegularFile::Open(path, file))
         return Picture();
     uint32_t width = 0, height = 0;
-    if (!DeclaredSize(path, file, width, height)) {
+    const bool declared = Quietly([&] { return DeclaredSize(path, file, width, height); });
+    if (LoggedReadError(path, file))
+        return Picture();
+    if (!declared) {
         ZLOG_INFO("\"%s\" is not loaded: its picture size cannot be read.", path);
         return Picture();
     }
@@ -181,10 +204,14 @@ Picture Picture::Load(const wxString& path, wxBitmapType type)
                   height, MaxLoadSide, MaxLoadSide);
         return Picture();
     }
-    wxLogNull quiet; // a broken file is the caller's to report
-    wxFileInputStream stream(file);
     wxImage image;
-    if (!image.LoadFile(stream, type))
+    const bool loaded = Quietly([&] {
+        wxFileInputStream stream(file);
+        return image.LoadFile(stream, type);
+    });
+    if (!loaded) {
+        LoggedReadError(path, file);
         return Picture();
+    }
     return FromImage(image);
 }

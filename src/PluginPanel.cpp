@@ -71,7 +71,7 @@ PluginPanel::~PluginPanel() = default;
 
 void PluginPanel::EnableControls(bool on)
 {
-    ListCtrlPlugin->Enable(on);
+    form::EnableList(ListCtrlPlugin, on);
     // With no row selected the switch has nothing to show, so it stays disabled.
     if (!on)
         CheckBoxSwitch->Disable();

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "ZynLog.h"
 
 namespace RegularFile {
@@ -44,15 +47,35 @@ bool IsReadable(const wxString& path)
     return Open(path, file);
 }
 
-bool IsReplaceable(const wxString& path)
+bool Read(const wxString& path, size_t limit, std::string& bytes, wxString& error)
 {
-    struct stat st;
-    if (stat(path.fn_str(), &st) != 0)
-        return true; // nothing there, or nothing known: the write reports its own failure
-    if (S_ISREG(st.st_mode))
-        return true;
-    LogSkipped(path);
-    return false;
+    bytes.clear();
+    wxFile regular;
+    FILE* file = Open(path, regular) ? fdopen(regular.Detach(), "rb") : nullptr;
+    if (!file) {
+        error = "the file cannot be opened";
+        return false;
+    }
+    // In pieces, so that a small file costs its own size and not the limit's.
+    char piece[16384];
+    while (bytes.size() <= limit) {
+        const size_t want = std::min(sizeof piece, limit + 1 - bytes.size());
+        const size_t got = std::fread(piece, 1, want, file);
+        bytes.append(piece, got);
+        if (got < want)
+            break;
+    }
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        error = "the file cannot be read";
+        return false;
+    }
+    if (bytes.size() > limit) {
+        error = wxString::Format("the file is larger than %zu bytes", limit);
+        return false;
+    }
+    return true;
 }
 
 } // namespace RegularFile

@@ -124,13 +124,13 @@ bool Play(unsigned type)
     zplat::SoundPlayer& player = zplat::GetSoundPlayer();
     std::string error;
     const bool played = player.Play(type, SoundObjects[type].utf8_string(), error);
-    // The sound library's own words and every failure go to the verbose log once:
-    // the same cause comes back at every sound.
+    // The sound library's own words go to the verbose log once, and a failure once
+    // for each sound: the same cause comes back at every sound.
     static std::set<std::string> told;
     for (const std::string& message : player.TakeMessages())
         if (told.insert(message).second)
             ZLOG_INFO("The sound library says: %s", wxString::FromUTF8(message));
-    if (!played && told.insert(error).second)
+    if (!played && told.insert("Sound " + std::to_string(type) + ": " + error).second)
         ZLOG_INFO("Sound %u cannot be played: %s.", type, wxString::FromUTF8(error));
     return played;
 }

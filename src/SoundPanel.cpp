@@ -45,7 +45,7 @@ SoundPanel::SoundPanel(wxWindow* parent)
         ++row;
     }
     form::FitColumnsToCells(ListCtrlEventList);
-    ListCtrlEventList->Disable();
+    form::EnableList(ListCtrlEventList, false);
     StaticTextDescrip = new wxStaticText(this, ID_STATICTEXT_DESCRIP, _("Keep -Sound files- field blank to use system default."), wxDefaultPosition, wxDefaultSize, 0, "ID_STATICTEXT_DESCRIP");
     StaticTextDescrip->Disable();
     CheckBoxSwitch = new wxCheckBox(this, ID_CHECKBOX_SWITCH, _("Enable"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "ID_CHECKBOX_SWITCH");

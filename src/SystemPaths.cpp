@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/filefn.h>
@@ -11,6 +12,7 @@
 #include "AtomicFile.h"
 #include "ZynLog.h"
 #include "zplat/Desktop.h"
+#include "zplat/Process.h"
 
 namespace {
 
@@ -26,10 +28,33 @@ wxString GetCurrentDir()
 
 wxString GetStartupDir() { return wxString::FromUTF8(zplat::AutostartDir()); }
 
+bool HoldsProgramData(const wxString& dir)
+{
+    return !dir.empty() && wxDirExists(dir + "/Fonts") && wxDirExists(dir + "/Images");
+}
+
 } // namespace
 
 wxString AppDir = GetCurrentDir();
 wxString StartupDir = GetStartupDir();
+
+bool ChooseAppDir()
+{
+    if (HoldsProgramData(AppDir))
+        return false;
+    const wxString programDir = wxString::FromUTF8(zplat::ExecutableDir());
+    if (programDir != AppDir && HoldsProgramData(programDir)) {
+        AppDir = programDir;
+        EnterAppDir();
+        return true;
+    }
+    // The start fails for want of fonts or pictures; its box cannot say where they were looked for.
+    const wxString text = wxString::Format("zyn-utils: the program's data (Fonts/ and Images/) is neither in the working "
+                                           "folder \"%s\" nor in the program's folder \"%s\".\n",
+                                           AppDir, programDir);
+    fputs(text.utf8_str(), stderr);
+    return false;
+}
 
 wxString AppPath(const wxString& relative)
 {

@@ -2,6 +2,7 @@
 
 #include <wx/weakref.h>
 
+#include "AppShared.h"
 #include "NotifyWindow.h"
 
 namespace {

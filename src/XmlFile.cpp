@@ -1,10 +1,7 @@
 #include "XmlFile.h"
 
-#include <algorithm>
-
 #include <expat.h>
 
-#include <cstdio>
 #include <string>
 
 #include <wx/filefn.h>
@@ -26,6 +23,8 @@ struct Builder {
     std::string text;               // what that node is still owed
     int depth = 0;
     bool tooDeep = false;
+    std::string unexpanded;           // the first entity reference left unexpanded
+    unsigned long unexpandedLine = 0; // and its line
 
     void Append(wxXmlNode* child)
     {
@@ -113,8 +112,18 @@ void OnInstruction(void* data, const XML_Char* target, const XML_Char* s)
 
 // Having a default handler keeps references to entities a document declares
 // for itself unexpanded, as the toolkit's reader leaves them: no entity can
-// swell a small file into a huge text.
-void OnOther(void*, const XML_Char*, int) {}
+// swell a small file into a huge text. Such a reference reaches this handler
+// (nothing else here starts with '&'); its text would be missing from the
+// tree, so the read stops there.
+void OnOther(void* data, const XML_Char* s, int len)
+{
+    Builder& b = Of(data);
+    if (len <= 0 || s[0] != '&' || !b.unexpanded.empty())
+        return;
+    b.unexpanded.assign(s, static_cast<size_t>(len));
+    b.unexpandedLine = static_cast<unsigned long>(XML_GetCurrentLineNumber(b.parser));
+    XML_StopParser(b.parser, XML_FALSE);
+}
 
 } // namespace
 
@@ -140,6 +149,9 @@ bool Parse(wxXmlDocument& doc, const char* data, size_t size, wxString& error)
     const bool ok = XML_Parse(b.parser, data, static_cast<int>(size), XML_TRUE) == XML_STATUS_OK;
     if (b.tooDeep)
         error = wxString::Format("elements nested deeper than %d levels", MaxDepth);
+    else if (!b.unexpanded.empty())
+        error = wxString::Format("the entity reference \"%s\" at line %lu is not expanded",
+                                 wxString::FromUTF8(b.unexpanded), b.unexpandedLine);
     else if (!ok)
         error = wxString::Format("%s at line %lu", XML_ErrorString(XML_GetErrorCode(b.parser)),
                                  static_cast<unsigned long>(XML_GetCurrentLineNumber(b.parser)));
@@ -159,30 +171,9 @@ bool Read(wxXmlDocument& doc, const wxString& path, wxString& error)
 {
     doc.SetDocumentNode(nullptr);
     // Only a regular file is opened: a FIFO would hold the start.
-    wxFile regular;
-    FILE* file = RegularFile::Open(path, regular) ? fdopen(regular.Detach(), "rb") : nullptr;
-    if (!file) {
-        error = "the file cannot be opened";
-        return false;
-    }
-    // One byte more than allowed tells a file above the bound, whatever stat says.
-    // Read in pieces, so that a small file costs its own size and not the bound's.
-    const size_t limit = static_cast<size_t>(MaxBytes) + 1;
     std::string bytes;
-    char piece[16384];
-    while (bytes.size() < limit) {
-        const size_t want = std::min(sizeof piece, limit - bytes.size());
-        const size_t got = std::fread(piece, 1, want, file);
-        bytes.append(piece, got);
-        if (got < want)
-            break;
-    }
-    const bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-        error = "the file cannot be read";
+    if (!RegularFile::Read(path, static_cast<size_t>(MaxBytes), bytes, error))
         return false;
-    }
     return Parse(doc, bytes.data(), bytes.size(), error);
 }
 

@@ -1,7 +1,5 @@
 #include "ZynUtils.h"
 
-#include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,17 +9,15 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
-#include <wx/wxcrt.h>
 
+#include "ActionTarget.h"
 #include "AlertObject.h"
 #include "AtomicFile.h"
 #include "BitmapManager.h"
@@ -33,11 +29,13 @@
 #include "LaunchWindow.h"
 #include "LogWindow.h"
 #include "MessageObject.h"
+#include "ModalDialogs.h"
 #include "NoticeObject.h"
 #include "NotifyWindow.h"
 #include "PreferenceFrame.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
+#include "Translations.h"
 #include "TrayIcon.h"
 #include "WinFX.h"
 #include "ZynLog.h"
@@ -46,6 +44,7 @@
 #include "zplat/Desktop.h"
 #include "zplat/Process.h"
 #include "zplat/Session.h"
+#include "zplat/Windows.h"
 
 bool CheckUpdateFlag = true;
 bool ShowSplashFlag = true;
@@ -68,28 +67,37 @@ void ShowFatalError(const wxString& text)
     wxMessageBox(text, _("Fatal Error"), kFatalStyle, nullptr);
 }
 
-// Whether program names an executable file, itself or (a bare name) in a folder of PATH.
-bool IsRunnable(const wxString& program)
+// The connection to the display is gone: what the end of the session writes is
+// written from memory, as nothing of it needs the display, and nothing here asks it.
+void SaveWithoutDisplay(ZynUtils& app)
 {
-    if (program.Contains("/"))
-        return wxFileName::IsFileExecutable(program) && !wxDirExists(program);
-    wxString path;
-    wxGetEnv("PATH", &path);
-    for (const wxString& dir : wxSplit(path, ':', '\0'))
-        if (!dir.empty() && IsRunnable(dir + "/" + program))
-            return true;
-    return false;
+    StopLogBoxes(app.logWindow);
+    ZLOG_ERROR("The connection to the display was lost: the menu and the settings are written and the program ends.");
+    if (app.launcher && !app.launcher->IsClosing()) // a closing launcher has written its file
+        app.launcher->SaveLauncherXml();
+    StoreWidgetPositions();
+    DestroyAllConfigs();
+}
+
+// A start that does not run says why on standard error: it has no log file of its own
+// (the running instance's is not its to write).
+void LogToStandardError(const wxString& text)
+{
+    wxLogStderr toStderr;
+    wxLog* previous = wxLog::SetActiveTarget(&toStderr);
+    ZLOG_ERROR("%s", text);
+    wxLog::SetActiveTarget(previous);
 }
 
 // Starts argv without waiting, as the user would; false (logged) when no process could be started.
 bool Spawn(const wxArrayString& args)
 {
-    if (args.empty() || args[0].empty()) {
+    const ActionTarget start = StartTarget(args);
+    if (start.reason == ActionTarget::NothingToStart) {
         ZLOG_ERROR("Nothing to start.");
         return false;
     }
-    // Look first: a program that is not there must not count as started.
-    if (!IsRunnable(args[0])) {
+    if (start.reason == ActionTarget::NoSuchProgram) {
         ZLOG_ERROR("Cannot start \"%s\": no such program.", args[0]);
         return false;
     }
@@ -105,13 +113,12 @@ bool Spawn(const wxArrayString& args)
 }
 
 // Documents, folders and addresses go to the desktop's opener, in argv form, so
-// spaces and quotes in a path reach it whole, and a path that starts with "-" as
-// "./-...", never as an option. The opener answers only by its exit, long after
-// the launcher has gone: a failure is reported then, with what it said in the
-// verbose log rather than on the terminal.
+// spaces and quotes in a path reach it whole. The opener answers only by its exit,
+// long after the launcher has gone: a failure is reported then, with what it said
+// in the verbose log rather than on the terminal.
 bool OpenWithDesktop(const wxString& target)
 {
-    const wxString path = target.StartsWith("-") ? "./" + target : target;
+    const wxString path = OpenerArgument(target);
     std::string error;
     const bool started = zplat::StartProcess({"xdg-open", path.utf8_string()}, error, [path](const zplat::ProcessEnd& end) {
         if (!end.output.empty())
@@ -124,94 +131,38 @@ bool OpenWithDesktop(const wxString& target)
     return started;
 }
 
-// Whether text starts with an address scheme ("https:", "mailto:").
-bool HasScheme(const wxString& text)
-{
-    const size_t colon = text.find(':');
-    if (colon == wxString::npos || colon < 2 || !wxIsalpha(text[0]))
-        return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!wxIsalnum(text[i]) && text[i] != '+' && text[i] != '-' && text[i] != '.')
-            return false;
-    return true;
-}
-
-// A program: an executable file runs itself, a desktop entry goes through the
-// desktop's launcher, any other file or a folder opens with its default
-// application. A bare name runs from the search path and an address opens in the
-// desktop; a file that is not there is a failure, not a start.
+// A program (action 1), as ProgramTarget decides.
 bool OpenProgram(const wxString& path)
 {
-    if (wxDirExists(path) || (!wxFileExists(path) && HasScheme(path)))
-        return OpenWithDesktop(path);
-    if (!wxFileExists(path)) {
-        if (!path.Contains("/"))
-            return Spawn(wxArrayString(1, &path));
-        ZLOG_ERROR("Cannot open \"%s\": no such file.", path);
-        return false;
-    }
-    if (path.EndsWith(".desktop")) {
+    const ActionTarget program = ProgramTarget(path);
+    switch (program.verdict) {
+    case ActionTarget::Open:
+        return OpenWithDesktop(program.target);
+    case ActionTarget::Run:
+        return Spawn(wxArrayString(1, &program.target));
+    case ActionTarget::DesktopEntry: {
         std::string error;
         if (zplat::LaunchDesktopEntry(path.utf8_string(), error))
             return true;
         ZLOG_ERROR("Cannot start \"%s\": %s.", path, wxString::FromUTF8(error));
         return false;
     }
-    if (wxIsExecutable(path))
-        return Spawn(wxArrayString(1, &path));
-    return OpenWithDesktop(path);
-}
-
-// Whether host (of an address without a scheme) can name a host: a name or an
-// address in brackets, not an option.
-bool IsHostName(const wxString& host)
-{
-    if (host.empty() || host[0] == '-' || host[0] == '.')
-        return false;
-    if (host[0] == '[')
-        return host.Last() == ']';
-    for (const wxUniChar c : host)
-        if (c.IsAscii() && !wxIsalnum(c) && c != '-' && c != '.' && c != '_')
-            return false;
-    return true;
-}
-
-// What the browser call opens for text: an address with its scheme as it is, an
-// existing file or folder as it is, and other text as an address with "http://"
-// (as the toolkit's browser call does). False for text that can be neither a
-// path nor an address: empty, with a control character, or with no host.
-bool BrowserTarget(const wxString& text, wxString& target)
-{
-    for (const wxUniChar c : text)
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    if (text.empty())
-        return false;
-    if (HasScheme(text) || wxFileExists(text) || wxDirExists(text)) {
-        target = text;
-        return true;
+    case ActionTarget::Refuse:
+        break;
     }
-    wxString host = text.substr(0, text.find_first_of("/?#"));
-    host = host.AfterLast('@');
-    if (!host.StartsWith("["))
-        host = host.BeforeFirst(':');
-    else if (host.Contains("]:"))
-        host = host.BeforeLast(':');
-    if (!IsHostName(host))
-        return false;
-    target = "http://" + text;
-    return true;
+    ZLOG_ERROR("Cannot open \"%s\": no such file.", path);
+    return false;
 }
 
 // Folders and addresses (actions 2 and 3).
 bool OpenInBrowser(const wxString& text)
 {
-    wxString target;
-    if (!BrowserTarget(text, target)) {
+    const ActionTarget target = BrowserTarget(text);
+    if (target.verdict == ActionTarget::Refuse) {
         ZLOG_ERROR("Cannot open \"%s\": it is neither a path nor an address.", text);
         return false;
     }
-    return OpenWithDesktop(target);
+    return OpenWithDesktop(target.target);
 }
 
 // A command line, split by the shell's quoting rules but run without a shell.
@@ -221,13 +172,27 @@ bool RunCommand(const wxString& command)
 }
 
 // The Updater, when the build has one: "zyn-updater" in AppDir, not waited for.
+// Its question is a plain message box, which the themed windows (the welcome
+// first) would cover: while it runs, its windows count as the program's dialogs.
+// What it says goes to the verbose log.
 void StartUpdater()
 {
     const wxString updater = AppPath("zyn-updater");
     if (!wxFileExists(updater))
         return;
     ZLOG_INFO("Starting the Updater.");
-    Spawn(wxArrayString(1, &updater));
+    std::string error;
+    int pid = 0;
+    const bool started = zplat::StartProcess({updater.utf8_string()}, error, [](const zplat::ProcessEnd& end) {
+        zplat::GetWindowService().SetHelperProcess(0);
+        if (!end.output.empty())
+            ZLOG_INFO("zyn-updater: %s", wxString::FromUTF8(end.output).Trim());
+    }, &pid);
+    if (!started) {
+        ZLOG_ERROR("Cannot start \"%s\": %s.", updater, wxString::FromUTF8(error));
+        return;
+    }
+    zplat::GetWindowService().SetHelperProcess(pid);
 }
 
 // Toolkit asserts go to the log: a dialog would stop a resident program cold.
@@ -235,69 +200,6 @@ void LogAssert(const wxString& file, int line, const wxString& func, const wxStr
 {
     ZLOG_ERROR("Assertion failed: %s (%s) at %s:%d in %s", cond, msg, file, line, func);
 }
-
-// The modal dialogs open, innermost last. An open one holds the end of the main
-// loop until someone answers it; at the end of the session nobody will: each is
-// answered No or Cancel, the innermost first (ending an outer modal loop while an
-// inner one runs would leave the outer waiting), and no new one opens. Only once
-// the last one has returned, with nothing of theirs left on the stack, may the
-// windows they stand on go.
-class ModalDialogs : public wxModalDialogHook {
-public:
-    // Answers every open dialog, then calls done from the main loop (at once when none is open).
-    void EndAll(std::function<void()> done)
-    {
-        ending = true;
-        whenDone = std::move(done);
-        if (open.empty())
-            Done();
-        else
-            EndInnermost();
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (ending)
-            return NoAnswer(dialog);
-        open.push_back(dialog);
-        return wxID_NONE;
-    }
-
-    void Exit(wxDialog* dialog) override
-    {
-        open.erase(std::remove(open.begin(), open.end(), dialog), open.end());
-        if (!ending)
-            return;
-        if (!open.empty())
-            EndInnermost(); // its loop runs again now
-        else if (whenDone && wxTheApp)
-            wxTheApp->CallAfter([this] { Done(); }); // once the dialog's caller has returned
-    }
-
-private:
-    static int NoAnswer(wxDialog* dialog) { return dynamic_cast<AlertObject*>(dialog) ? wxNO : wxID_CANCEL; }
-
-    void EndInnermost()
-    {
-        wxDialog* dialog = open.back();
-        if (dialog->IsModal())
-            dialog->EndModal(NoAnswer(dialog));
-        else
-            zplat::CloseToolkitDialogs(); // message boxes run the toolkit's loop, not ours
-    }
-
-    void Done()
-    {
-        if (std::function<void()> done = std::move(whenDone))
-            done();
-        whenDone = nullptr;
-    }
-
-    std::vector<wxDialog*> open;
-    bool ending = false;
-    std::function<void()> whenDone;
-};
 
 ModalDialogs OpenDialogs;
 
@@ -318,13 +220,9 @@ ZynUtils& wxGetApp()
     return *static_cast<ZynUtils*>(wxApp::GetInstance());
 }
 
-void InitTranslations(wxLocale& locale)
+wxWindow* LauncherWindow()
 {
-    // An uninstalled system locale would otherwise stop the start with a modal box.
-    wxLogNull quiet;
-    locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix("./Langs");
-    locale.AddCatalog(locale.GetCanonicalName());
+    return wxGetApp().launcher;
 }
 
 ZynUtils::ZynUtils()
@@ -338,7 +236,10 @@ bool ZynUtils::OnInit()
 {
     wxSetAssertHandler(LogAssert);
     wxInitAllImageHandlers();
-    InitTranslations(m_locale);
+    // Before anything is read from it, the catalogs of "./Langs" first.
+    const wxString startDir = AppDir;
+    const bool movedToProgram = ChooseAppDir();
+    const wxArrayString skippedCatalogs = InitTranslations(m_locale);
 
     if (!CheckEnvironment())
         return false;
@@ -351,6 +252,11 @@ bool ZynUtils::OnInit()
 
     ZLOG_INFO("Zyn Utils Started.");
     ZLOG_INFO("Initializing...");
+    for (const wxString& skipped : skippedCatalogs)
+        ZLOG_ERROR("%s", skipped);
+    if (movedToProgram)
+        ZLOG_INFO("The working folder \"%s\" holds no program data (Fonts/ and Images/); the program's folder \"%s\" is used.",
+                  startDir, AppDir);
     // Real-time priority can starve the whole desktop; the program keeps its normal priority.
     ZLOG_INFO("Real-time priority skipped.");
     // What a kill during a save left is of no use: the files it was to replace are whole.
@@ -361,10 +267,11 @@ bool ZynUtils::OnInit()
         return false;
 
     trayIcon = new TrayIcon();
-    launcher = new LaunchWindow(); // reads "launcher.xml"
+    launcher = new LaunchWindow(launcher); // reads "launcher.xml"
     SetTopWindow(launcher);
     // The hot key needs its window before ApplySettings grabs it.
     HotkeyManager::SetHotkeyWindow(launcher);
+    HotkeyManager::SetGestureShow([this] { ShowLauncher(true); });
 
     ApplySettings();
 
@@ -402,6 +309,8 @@ int ZynUtils::OnExit()
     DestroyAllConfigs();
     delete logWindow;
     logWindow = nullptr;
+    // The next instance may start the moment the lock goes: it must find the hot key free.
+    HotkeyManager::ClearHotkey();
     zplat::GetSession().ReleaseInstance();
     return 0;
 }
@@ -417,8 +326,21 @@ bool ZynUtils::CheckEnvironment()
         ShowFatalError(wxString::Format(_("System requires an X11 display with the XTEST, X Input 2 and SHAPE extensions. Missing: %s."), list));
         return false;
     }
-    if (!session.ClaimInstance())
+    std::string lockProblem;
+    switch (session.ClaimInstance(lockProblem)) {
+    case zplat::StartClaim::Claimed:
+        break;
+    case zplat::StartClaim::ShownOther:
         return false; // the running instance was asked to show its launcher
+    case zplat::StartClaim::TimedOut:
+        LogToStandardError("Another instance of Zyn Utils is starting or ending and did not answer within ten "
+                           "seconds: this start ends.");
+        return false;
+    }
+    if (!lockProblem.empty())
+        ZLOG_ERROR("Cannot use the instance lock (%s): another start may run beside this one.",
+                   wxString::FromUTF8(lockProblem));
+    session.SetDisplayLostHandler([this] { SaveWithoutDisplay(*this); });
     OpenDialogs.Register();
     session.SetShowRequestHandler([this] {
         ZLOG_INFO("A second start asked for the launcher.");
@@ -431,10 +353,9 @@ bool ZynUtils::CheckEnvironment()
         static bool ending = false;
         if (!ending) {
             ending = true;
-            if (logWindow)
-                logWindow->StopBoxes();
-            else
-                wxLog::SetActiveTarget(new wxLogStderr); // the old target may be showing its box: left alive
+            // A start from now on waits for this instance's end and runs.
+            zplat::GetSession().EndShowRequests();
+            StopLogBoxes(logWindow);
             // A toolkit loop may still run when the launcher goes, where leaving the main
             // loop is ignored: leave it from the main loop's own idle time.
             Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
@@ -446,11 +367,7 @@ bool ZynUtils::CheckEnvironment()
         OpenDialogs.EndAll([this] { Quit(false); });
     });
 
-    zplat::CrashReport report;
-    report.text = wxString(_("Oops!")).utf8_string() + ": " +
-                  wxString(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file.")).utf8_string();
-    report.envFlag = CrashReportFlag;
-    zplat::InstallCrashHandler(report);
+    InstallCrashReport(); // in the catalog's language now
     return true;
 }
 
@@ -466,6 +383,15 @@ bool InitManagers()
     SoundManager::Initial(); // a sound that failed stays silent
     CreateWidgets();
     return true;
+}
+
+void InstallCrashReport()
+{
+    zplat::CrashReport report;
+    report.text = wxString(_("Oops!")).utf8_string() + ": " +
+                  wxString(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file.")).utf8_string();
+    report.envFlag = CrashReportFlag;
+    zplat::InstallCrashHandler(report);
 }
 
 void ReportFatalError()
@@ -524,6 +450,7 @@ void ZynUtils::Quit(bool ask)
 {
     if (ask && ShowConfirm(_("Are you sure to Exit ?")) == wxNO)
         return;
+    zplat::GetSession().EndShowRequests();
     ZLOG_INFO("Shutting down...");
     // Closing the launcher writes "launcher.xml"; its destruction ends the loop.
     if (launcher)

@@ -7,6 +7,7 @@
 #include <wx/init.h>
 #include <wx/intl.h>
 
+#include "Translations.h"
 #include "ZynUtils.h"
 #include "zplat/Process.h"
 
@@ -16,7 +17,7 @@ class CrashReportApp : public wxApp {
 public:
     bool OnInit() override
     {
-        InitTranslations(locale);
+        InitTranslations(locale); // the crash was reported already: what it skipped goes unsaid
         ReportFatalError();
         return false;
     }
@@ -48,6 +49,11 @@ int main(int argc, char** argv)
     // The program draws no GL: GDK's GL probe would load a software renderer
     // (tens of megabytes and a tenth of a second) at the first window.
     setenv("GDK_GL", "disable", 1);
-    wxApp::SetInitializerFunction(IsCrashReport() ? CreateCrashReport : CreateZynUtils);
+    const bool report = IsCrashReport();
+    // Before the toolkit starts and reads any file (a damaged one may bring it down);
+    // a report process has none, so a crash of its own cannot start it once more.
+    if (!report)
+        InstallCrashReport();
+    wxApp::SetInitializerFunction(report ? CreateCrashReport : CreateZynUtils);
     return wxEntry(argc, argv);
 }

@@ -29,6 +29,15 @@ bool IsDate(const wxString& text)
     return true;
 }
 
+// Where the shown line ends: a control character (NUL, a line break, an escape)
+// or a bidirectional control, which would reorder or hide what the box says.
+bool EndsShownLine(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return v < 0x20 || (v >= 0x7F && v <= 0x9F) || v == 0x200E || v == 0x200F || (v >= 0x202A && v <= 0x202E) ||
+           (v >= 0x2066 && v <= 0x2069);
+}
+
 } // namespace
 
 wxString UpdateTextAddress()
@@ -79,8 +88,14 @@ bool UpdateInfo::IsNewer(const wxString& buildDate) const
 
 wxString ShownVersion(const wxString& version)
 {
-    const size_t end = version.find('\n');
-    wxString line = end == wxString::npos ? version : version.substr(0, end + 1);
+    size_t end = 0;
+    while (end < version.length() && !EndsShownLine(version[end]))
+        ++end;
+    wxString line = version.substr(0, end);
+    // A line break, LF or CR LF, shows as the line's own break.
+    const wxString rest = version.substr(end, 2);
+    if (rest.StartsWith("\n") || rest == "\r\n")
+        line += '\n';
     if (line.length() > kShownVersionLength)
         line = line.substr(0, kShownVersionLength);
     return line;

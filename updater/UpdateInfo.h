@@ -36,8 +36,10 @@ struct UpdateInfo {
 wxString UpdateTextAddress();
 wxString ProductPageAddress();
 
-// The version as the question shows it: its first line (with its line break, if
-// it has one), cut short, so that a long answer cannot make the box taller than the screen.
+// The version as the question shows it: its first line (with its line break, LF
+// or CR LF, if it has one), cut short, so that a long answer cannot make the box
+// taller than the screen. The line also ends before any other control character
+// (NUL, CR, escape, ...) or bidirectional control (U+200E/F, U+202A-202E, U+2066-2069).
 wxString ShownVersion(const wxString& version);
 // The question that offers the product page, in the current language.
 wxString UpdateQuestion(const UpdateInfo& info);

@@ -7,10 +7,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/translation.h>
 #include <wx/utils.h>
 
+#include "Translations.h"
 #include "UpdateInfo.h"
+#include "ZynLog.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ bool Updater::OnInit()
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxSetAssertHandler(AssertToStderr);
     wxInitAllImageHandlers();
-    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
-    wxFileTranslationsLoader::AddCatalogLookupPathPrefix("./Langs");
-    m_locale.AddCatalog(m_locale.GetCanonicalName());
+    for (const wxString& skipped : InitTranslations(m_locale))
+        ZLOG_ERROR("%s", skipped);
 
     CheckForUpdate(
         UpdateTextAddress(), UpdateDeadlineMs(),

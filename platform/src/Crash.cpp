@@ -2,6 +2,8 @@
 
 #include "x11/X11Common.h"
 
+#include <glib-object.h>
+
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 extern char** environ;
@@ -16,14 +19,22 @@ extern char** environ;
 namespace zplat {
 namespace {
 
-// Prepared once, read by the handler.
-std::string reportText;
-std::string logPath;
-char exePath[PATH_MAX];
-std::vector<std::string> envStrings;
-std::vector<char*> envp;
-char* argvStore[2];
-int xfd = -1;
+// Everything the handler needs, made ready beforehand. A call that prepares the
+// report again fills the slot the handler does not use and then switches to it,
+// so a fault during the call still finds a whole report.
+struct Prepared {
+    std::string text;
+    std::string logPath;
+    char exePath[PATH_MAX] = {};
+    std::vector<std::string> envStrings;
+    std::vector<char*> envp;
+    char* argv[2] = {};
+    int xfd = -1;
+};
+
+Prepared slots[2];
+std::atomic<Prepared*> current{nullptr};
+CrashReport lastReport; // what SetCrashLogPath prepares anew
 
 void WriteAll(int fd, const char* data, size_t size)
 {
@@ -38,51 +49,71 @@ void WriteAll(int fd, const char* data, size_t size)
 
 void OnFatalSignal(int sig)
 {
-    WriteAll(STDERR_FILENO, reportText.data(), reportText.size());
-    if (!logPath.empty()) {
-        const int fd = open(logPath.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK);
+    const Prepared& p = *current.load();
+    WriteAll(STDERR_FILENO, p.text.data(), p.text.size());
+    if (!p.logPath.empty()) {
+        const int fd = open(p.logPath.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK);
         if (fd >= 0) {
-            WriteAll(fd, reportText.data(), reportText.size());
+            WriteAll(fd, p.text.data(), p.text.size());
             close(fd);
         }
     }
-    if (xfd >= 0)
-        close(xfd); // the server drops us and frees our grabs at once
+    if (p.xfd >= 0)
+        close(p.xfd); // the server drops us and frees our grabs at once
     const pid_t child = fork();
     if (child == 0) {
-        execve(exePath, argvStore, envp.data());
+        execve(p.exePath, p.argv, p.envp.data());
         _exit(127);
     }
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+// The toolkit's X connection once the toolkit has opened one. Nothing of GDK is
+// touched before it has started: the first install comes before the toolkit's.
+int DisplayConnection()
+{
+    if (!g_type_from_name("GdkDisplayManager"))
+        return -1;
+    Display* d = x11::GetDisplay();
+    return d ? ConnectionNumber(d) : -1;
+}
+
+bool Prepare(const CrashReport& report)
+{
+    Prepared& p = current.load() == &slots[0] ? slots[1] : slots[0];
+    p.text = report.text;
+    if (p.text.empty() || p.text.back() != '\n')
+        p.text += '\n';
+    p.logPath = report.logPath;
+    const ssize_t n = readlink("/proc/self/exe", p.exePath, sizeof p.exePath - 1);
+    if (n <= 0)
+        return false;
+    p.exePath[n] = '\0';
+    p.argv[0] = p.exePath;
+    p.argv[1] = nullptr;
+
+    p.envStrings.clear();
+    for (char** e = environ; *e; ++e)
+        p.envStrings.emplace_back(*e);
+    p.envStrings.push_back(report.envFlag);
+    p.envp.clear();
+    for (std::string& s : p.envStrings)
+        p.envp.push_back(s.data());
+    p.envp.push_back(nullptr);
+
+    p.xfd = DisplayConnection();
+    lastReport = report;
+    current.store(&p);
+    return true;
+}
+
 } // namespace
 
 bool InstallCrashHandler(const CrashReport& report)
 {
-    reportText = report.text;
-    if (reportText.empty() || reportText.back() != '\n')
-        reportText += '\n';
-    logPath = report.logPath;
-    const ssize_t n = readlink("/proc/self/exe", exePath, sizeof exePath - 1);
-    if (n <= 0)
+    if (!Prepare(report))
         return false;
-    exePath[n] = '\0';
-    argvStore[0] = exePath;
-    argvStore[1] = nullptr;
-
-    envStrings.clear();
-    for (char** e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
-    envStrings.push_back(report.envFlag);
-    envp.clear();
-    for (std::string& s : envStrings)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    if (Display* d = x11::GetDisplay())
-        xfd = ConnectionNumber(d);
 
     // A stack overflow leaves no room on the stack for the handler: it runs on its own.
     static std::vector<char> altStack(std::max<size_t>(64 * 1024, SIGSTKSZ));
@@ -101,6 +132,13 @@ bool InstallCrashHandler(const CrashReport& report)
     return ok;
 }
 
-void SetCrashLogPath(const std::string& path) { logPath = path; }
+void SetCrashLogPath(const std::string& path)
+{
+    if (!current.load())
+        return;
+    CrashReport report = lastReport;
+    report.logPath = path;
+    Prepare(report);
+}
 
 } // namespace zplat

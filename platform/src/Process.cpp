@@ -161,7 +161,19 @@ std::vector<std::string> UserEnvironment()
     return now;
 }
 
-bool StartProcess(const std::vector<std::string>& argv, std::string& error, std::function<void(const ProcessEnd&)> onEnd)
+std::string ExecutableDir()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return std::string();
+    const std::string file(path, static_cast<size_t>(n));
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool StartProcess(const std::vector<std::string>& argv, std::string& error, std::function<void(const ProcessEnd&)> onEnd,
+                  int* started)
 {
     if (argv.empty() || argv[0].empty()) {
         error = "nothing to start";
@@ -214,6 +226,8 @@ bool StartProcess(const std::vector<std::string>& argv, std::string& error, std:
         return false;
     }
     Watch(pid, pipe[0], std::move(onEnd));
+    if (started)
+        *started = pid;
     return true;
 }
 

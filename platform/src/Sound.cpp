@@ -39,6 +39,8 @@ std::vector<std::string> TakeAlsaMessages()
     return std::move(AlsaMessages);
 }
 
+const char NoDevice[] = "there is no sound device";
+
 // One canberra context for the process, opened on first use, so a sound service
 // that appears later is still found. Canberra plays each sound on a thread of
 // its own and answers at once.
@@ -56,7 +58,7 @@ public:
     bool Play(unsigned id, const std::string& path, std::string& error) override
     {
         if (noDevice) {
-            error = "there is no sound device";
+            error = NoDevice;
             return false;
         }
         if (!Open(error))
@@ -64,9 +66,10 @@ public:
         const size_t before = PendingAlsaMessages();
         const int rc = ca_context_play(context, id, CA_PROP_MEDIA_FILENAME, path.c_str(), nullptr);
         if (rc != CA_SUCCESS) {
-            error = ca_strerror(rc);
-            // The device would not open: ALSA said why while canberra tried it.
+            // The device would not open: ALSA said why while canberra tried it, and
+            // canberra's own word for that ("File or data not found") blames the file.
             noDevice = PendingAlsaMessages() > before;
+            error = noDevice ? NoDevice : ca_strerror(rc);
             return false;
         }
         return true;

@@ -6,12 +6,12 @@
 #include <wx/intl.h>
 #include <wx/textdlg.h>
 
+#include "AppShared.h"
 #include "BitmapDC.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 #include "zplat/SystemInfo.h"
 
 namespace {
@@ -97,12 +97,14 @@ HPBar::HPBar(wxWindow* parent)
 HPBar::~HPBar()
 {
     Stop();
-    const wxPoint pos = barWindow->GetScreenPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, cfg::HPPosX, pos.x);
-    core->WriteLong(cfg::Plugin, cfg::HPPosY, pos.y);
+    StorePosition();
     barWindow->Destroy();
     iconWindow->Destroy();
+}
+
+void HPBar::StorePosition() const
+{
+    WidgetWindow::StorePosition(cfg::HPPosX, cfg::HPPosY, barWindow);
 }
 
 bool HPBar::Show(const bool& show)

@@ -2,12 +2,13 @@
 
 #include <wx/event.h>
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 
 ImageWidget::ImageWidget(wxWindow* parent)
 {
@@ -32,11 +33,13 @@ ImageWidget::ImageWidget(wxWindow* parent)
 
 ImageWidget::~ImageWidget()
 {
-    const wxPoint pos = imageWindow->GetScreenPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, cfg::ImageWidgetPosX, pos.x);
-    core->WriteLong(cfg::Plugin, cfg::ImageWidgetPosY, pos.y);
+    StorePosition();
     imageWindow->Destroy();
+}
+
+void ImageWidget::StorePosition() const
+{
+    WidgetWindow::StorePosition(cfg::ImageWidgetPosX, cfg::ImageWidgetPosY, imageWindow);
 }
 
 bool ImageWidget::Show(const bool& show)
@@ -71,8 +74,9 @@ void ImageWidget::OnLeftUp(wxMouseEvent& event)
     if (ModalOpenFlag || drag.dragged)
         return;
     // Shown as "*.PNG"; GTK matches patterns case by case, so the pattern spells out both cases.
-    // The toolkit's own title for a file chooser, where the message is empty.
-    wxFileDialog dialog(imageWindow, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, "*.PNG|*.[Pp][Nn][Gg]",
+    // The toolkit's own title for a file chooser, where the message is empty; the
+    // toolkit does not translate a dialog's message, so it is looked up here.
+    wxFileDialog dialog(imageWindow, _("Select a file"), wxEmptyString, wxEmptyString, "*.PNG|*.[Pp][Nn][Gg]",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) {
         const wxString path = dialog.GetPath();

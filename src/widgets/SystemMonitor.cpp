@@ -5,6 +5,7 @@
 #include <wx/event.h>
 #include <wx/translation.h>
 
+#include "AppShared.h"
 #include "BitmapDC.h"
 #include "BitmapManager.h"
 #include "ConfigImpl.h"
@@ -12,7 +13,6 @@
 #include "IconItem.h"
 #include "InfoPanel.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 namespace {
 
@@ -105,11 +105,13 @@ SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, Canv
 SystemMonitor::~SystemMonitor()
 {
     Stop();
-    const wxPoint pos = icon->GetScreenPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, cfg::MonitorPosX, pos.x);
-    core->WriteLong(cfg::Plugin, cfg::MonitorPosY, pos.y);
+    StorePosition();
     icon->Destroy(); // the panel, its child, goes with it
+}
+
+void SystemMonitor::StorePosition() const
+{
+    WidgetWindow::StorePosition(cfg::MonitorPosX, cfg::MonitorPosY, icon);
 }
 
 bool SystemMonitor::Show(const bool& show)

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "AppShared.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "HPBar.h"
@@ -14,7 +15,6 @@
 #include "NotifyLayout.h"
 #include "SystemMonitor.h"
 #include "ZynObject.h"
-#include "ZynUtils.h"
 #include "zplat/Windows.h"
 
 namespace {
@@ -126,6 +126,16 @@ void DeleteWidgets()
     monitorWidget = nullptr;
 }
 
+void StoreWidgetPositions()
+{
+    if (hpBarWidget)
+        hpBarWidget->StorePosition();
+    if (imageWidget)
+        imageWidget->StorePosition();
+    if (monitorWidget)
+        monitorWidget->StorePosition();
+}
+
 namespace WidgetWindow {
 
 void Prepare(ZynObject* window, bool answerCaptureLoss)
@@ -157,6 +167,14 @@ wxPoint StoredPosition(const char* keyX, const char* keyY, const wxPoint& defaul
     const long y = core->ReadLong(cfg::Plugin, keyY, defaults.y);
     const long x = core->ReadLong(cfg::Plugin, keyX, defaults.x);
     return OnScreen(x, y, ScreenSize());
+}
+
+void StorePosition(const char* keyX, const char* keyY, const wxWindow* window)
+{
+    const wxPoint pos = window->GetPosition();
+    ConfigImpl* core = GetConfig(cfg::Core);
+    core->WriteLong(cfg::Plugin, keyX, pos.x);
+    core->WriteLong(cfg::Plugin, keyY, pos.y);
 }
 
 } // namespace WidgetWindow

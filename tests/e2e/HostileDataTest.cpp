@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-
+#include <string>
+#include <vector>
 
 #include "AppRunner.h"
 
@@ -52,17 +53,30 @@ TEST(HostileData, APanelDeclaringAHugePictureIsRefusedWithItsName)
     EXPECT_NE(app.Log().find("Cannot load the theme image \"Images/background/panel.png\"."), std::string::npos);
 }
 
-TEST(HostileData, LeftoverTemporariesOfASaveAreRemovedAtStart)
+// What saves cut short by a kill left is removed at start, each with its line; a
+// folder at a temporary name is the user's: it stays, and holds no save.
+TEST(HostileData, LeftoverTemporariesOfASaveAreRemovedAtStartAndNothingThereHoldsTheSaves)
 {
     AppRunner app;
     app.WriteQuietVerboseCore();
-    ASSERT_TRUE(zyntest::WriteFile(app.PathOf("launcher.xml.tmp"), "<Launcher"));
-    ASSERT_TRUE(zyntest::WriteFile(app.PathOf("Configs/Core.xml.tmp"), "<Core"));
+    const std::vector<std::string> leftovers = {"launcher.xml.tmp", "launcher.xml.tmp.Ab3dE9", "Configs/Core.xml.tmp.000000"};
+    for (const std::string& name : leftovers)
+        ASSERT_TRUE(zyntest::WriteFile(app.PathOf(name), "<Launcher"));
+    ASSERT_TRUE(std::filesystem::create_directory(app.PathOf("Configs/Core.xml.tmp")));
+    std::filesystem::remove(app.PathOf("launcher.xml")); // the end writes it anew
     const pid_t pid = app.Start();
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
-    EXPECT_FALSE(std::filesystem::exists(app.PathOf("launcher.xml.tmp")));
-    EXPECT_FALSE(std::filesystem::exists(app.PathOf("Configs/Core.xml.tmp")));
-    EXPECT_NE(app.Log().find("launcher.xml.tmp\", left by a save that did not finish."), std::string::npos) << app.Log();
-    kill(pid, SIGTERM);
-    app.WaitExit(pid);
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(app.PathOf(name))) << name;
+        EXPECT_NE(app.Log().find(name + "\", left by a save that did not finish."), std::string::npos) << app.Log();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(app.PathOf("Configs/Core.xml.tmp")));
+    const std::string core = zyntest::ReadFile(app.PathOf("Configs/Core.xml"));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = app.WaitExit(pid);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status)) << status;
+    EXPECT_NE(zyntest::ReadFile(app.PathOf("launcher.xml")).find("<Launcher>"), std::string::npos);
+    EXPECT_NE(zyntest::ReadFile(app.PathOf("Configs/Core.xml")), core) << "the settings were not written at the end";
+    EXPECT_EQ(app.Log().find("Can not save"), std::string::npos) << app.Log();
+    EXPECT_TRUE(std::filesystem::is_directory(app.PathOf("Configs/Core.xml.tmp")));
 }

@@ -4,8 +4,15 @@
 // while it writes.
 #include <gtest/gtest.h>
 
-// Before Xlib, whose macros (None) would clash with its names.
+// Before Xlib, whose macros (None) would clash with their names.
+#include "CatalogItem.h"
+#include "IconItem.h"
+#include "Indicator.h"
+#include "LaunchWindow.h"
+#include "LauncherLayout.h"
+#include "ListItem.h"
 #include "NotifyLayout.h"
+#include "TrayItem.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -18,19 +25,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include <wx/arrstr.h>
+#include <wx/image.h>
 #include <wx/xml/xml.h>
 
 #include "AppRunner.h"
 #include "MenuXml.h"
 #include "OtherWindow.h"
 #include "ScreenProbe.h"
+#include "WriteCases.h"
 #include "XClient.h"
 
 using zyntest::AppRunner;
@@ -69,20 +80,6 @@ wxRect Shown(const std::string& title)
     return wxRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
 }
 
-// Waits until the window is shown and has stopped moving; its geometry then.
-wxRect Settled(const std::string& title)
-{
-    wxRect last, now;
-    WaitUntil([&] {
-        last = now;
-        now = Shown(title);
-        if (now.IsEmpty() || now != last)
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        return !now.IsEmpty() && now == last;
-    }, 5000);
-    return now;
-}
-
 bool Gone(const std::string& title)
 {
     return WaitUntil([&] { return Shown(title).IsEmpty(); }, 5000);
@@ -95,38 +92,13 @@ void ClickAt(zyntest::XClient& client, const wxPoint& p)
     client.Button(Button1, false);
 }
 
-void ClickOn(zyntest::XClient& client, const std::string& title)
-{
-    const wxRect r = Settled(title);
-    ASSERT_FALSE(r.IsEmpty()) << title << " is not shown";
-    ClickAt(client, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-}
-
-// The launcher is up: the backdrop, and the root menu standing at its place.
-bool LauncherShown()
-{
-    return !Settled("Zyn Utils - Launcher").IsEmpty() && Settled("Applications").GetPosition() == RootPoint;
-}
+wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
 
 // Hides the launcher with a click on its backdrop and waits until it is gone.
 bool HideByBackdrop(zyntest::XClient& client)
 {
     ClickAt(client, wxPoint(1700, 950));
     return Gone("Zyn Utils - Launcher") && Gone("Applications");
-}
-
-// Answers the open alert with Yes; its buttons take clicks once it has
-// unfolded, so it is clicked until it goes.
-bool AnswerYes(zyntest::XClient& client)
-{
-    const wxRect alert = Settled("Zyn Alert");
-    if (alert.IsEmpty())
-        return false;
-    const wxPoint yes = alert.GetPosition() + YesButtonOrigin + wxPoint(20, 20);
-    return WaitUntil([&] {
-        ClickAt(client, yes);
-        return WaitUntil([] { return Shown("Zyn Alert").IsEmpty(); }, 300);
-    }, 10000);
 }
 
 // The tree of a menu file as the program reads it.
@@ -173,6 +145,172 @@ void SetChildText(wxXmlNode* element, const wxString& path, const wxString& text
     ASSERT_TRUE(node->GetChildren()) << path;
     node->GetChildren()->SetContent(text);
 }
+
+// The size of the window titled title once it is shown; an empty size when it never is.
+wxSize SizeOf(const std::string& title)
+{
+    wxRect r;
+    WaitUntil([&] { return !(r = Shown(title)).IsEmpty(); }, 5000);
+    return r.GetSize();
+}
+
+// A picture of the build's theme; an invalid image when it cannot be read.
+wxImage ThemePicture(const std::string& path)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+// A point of a button where both faces are opaque and differ, and the hover
+// face's colour (0x00RRGGBB) there; false when there is none.
+bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t& rgb)
+{
+    if (!plain.IsOk() || !hover.IsOk() || !plain.HasAlpha() || !hover.HasAlpha() || plain.GetSize() != hover.GetSize())
+        return false;
+    for (int y = 0; y < hover.GetHeight(); ++y)
+        for (int x = 0; x < hover.GetWidth(); ++x) {
+            const uint32_t p = plain.GetRed(x, y) << 16 | plain.GetGreen(x, y) << 8 | plain.GetBlue(x, y);
+            rgb = hover.GetRed(x, y) << 16 | hover.GetGreen(x, y) << 8 | hover.GetBlue(x, y);
+            if (plain.GetAlpha(x, y) == 255 && hover.GetAlpha(x, y) == 255 && !zyntest::NearRgb(p, rgb, 24)) {
+                at = wxPoint(x, y);
+                return true;
+            }
+        }
+    return false;
+}
+
+// Where the launcher's windows come to rest, as the program's own layout places
+// them: the root column at the fixed place of launch type 1 (Launch::FixedPoint),
+// its items one pitch apart; a list beside its owner past the selection marker,
+// centred on the owner (ListCentreOffset); a catalog beside its owner with its
+// first tab, the selected one, centred on the owner; a list row's edit entries
+// over the row; the alert centred on the screen (CentredOnScreen). A window's
+// size is its own, which none changes while it moves. Each step waits until the
+// windows it names stand there, so a click that follows lands on a window at
+// rest, and once.
+class Places {
+public:
+    Places(Display* d, std::string menuFile, std::string alertPicture)
+        : screen(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))), menuFile(std::move(menuFile)),
+          alertPicture(std::move(alertPicture))
+    {
+    }
+
+    // The backdrop over the whole screen and the root column.
+    bool Root()
+    {
+        wxPoint first;
+        return Launch::FixedPoint(1, screen, first) && Rest("Zyn Utils - Launcher", wxRect(wxPoint(), screen)) &&
+               Column(Entries(""), IconItem::Margin.x, IconItem::Margin.y, [&](const wxSize&) { return first; });
+    }
+
+    // The list of owner (an item at rest): its entries in the menu file, or names.
+    bool List(const std::string& owner, const std::vector<std::string>& names = {})
+    {
+        const wxRect o = (*this)[owner];
+        const int ownerMarginX = margins[owner];
+        const std::vector<std::string> rows = names.empty() ? Entries(owner) : names;
+        const int count = static_cast<int>(rows.size());
+        return Column(rows, ListItem::Margin.x, ListItem::Margin.y, [&](const wxSize& row) {
+            return wxPoint(o.x + o.width + ownerMarginX + Indicator::Margin.x,
+                           o.y + ListCentreOffset(o.height, count, row.y + ListItem::Margin.y, ListItem::Margin.y));
+        });
+    }
+
+    // The catalog of owner (a root item at rest).
+    bool Catalog(const std::string& owner)
+    {
+        const wxRect o = (*this)[owner];
+        return Column(Entries(owner), CatalogItem::Margin.x, CatalogItem::Margin.y, [&](const wxSize& tab) {
+            return wxPoint(o.x + o.width + IconItem::Margin.x, o.y + (o.height - tab.y) / 2);
+        });
+    }
+
+    // The edit entries "Modify" and "Add" slid out over the row (a list row at rest).
+    bool EditEntries(const wxRect& row)
+    {
+        const wxSize modify = SizeOf("Modify"), add = SizeOf("Add");
+        const wxPoint first(row.x + ListItem::Offset.x, row.y + (row.height - modify.y) / 2);
+        return Rest("Modify", wxRect(first, modify)) &&
+               Rest("Add", wxRect(wxPoint(first.x + modify.x + TrayItem::Margin.x, first.y), add));
+    }
+
+    // The alert, which stands at its picture's size from the start (it unfolds inside).
+    bool Alert()
+    {
+        const wxSize full = ThemePicture(alertPicture).GetSize();
+        return Rest("Zyn Alert", wxRect(CentredOnScreen(screen, full), full));
+    }
+
+    // Where a window named in an earlier step stands.
+    wxRect operator[](const std::string& title) const
+    {
+        const auto it = places.find(title);
+        return it == places.end() ? wxRect() : it->second;
+    }
+
+    // The entries of the menu of the item named owner in the menu file (the root
+    // menu for ""), then the built-in ones the program adds.
+    std::vector<std::string> Entries(const std::string& owner) const
+    {
+        static const std::map<std::string, std::vector<std::string>> builtIn = {
+            {"", {"Plug-ins", "Settings"}},
+            {"Plug-ins", {"HP Bar", "System Monitor", "Image Widget"}},
+            {"Settings", {"Option", "Help", "Logout"}},
+        };
+        std::vector<std::string> names;
+        auto doc = ReadMenuFile(menuFile);
+        wxXmlNode* item = !doc ? nullptr : owner.empty() ? doc->GetRoot() : ItemNamed(doc->GetRoot(), owner);
+        for (wxXmlNode* menu = item ? item->GetChildren() : nullptr; menu; menu = menu->GetNext())
+            if (menu->GetName() == "menu")
+                for (wxXmlNode* entry = menu->GetChildren(); entry; entry = entry->GetNext())
+                    if (entry->GetName() == "item" && entry->GetChildren())
+                        names.push_back(MenuXml::Content(entry->GetChildren()).utf8_string());
+        if (const auto more = builtIn.find(owner); more != builtIn.end())
+            names.insert(names.end(), more->second.begin(), more->second.end());
+        return names;
+    }
+
+    // Waits until the window titled title stands at place.
+    bool Rest(const std::string& title, const wxRect& place)
+    {
+        places[title] = place;
+        const bool atRest = WaitUntil([&] { return Shown(title) == place; }, 5000);
+        EXPECT_TRUE(atRest) << title << " is at " << Describe(Shown(title)) << ", not at " << Describe(place);
+        return atRest;
+    }
+
+private:
+    // A column of names, sized as its first window: the first at first(size), each next one pitch lower.
+    bool Column(const std::vector<std::string>& names, int marginX, int marginY,
+                const std::function<wxPoint(const wxSize&)>& first)
+    {
+        if (names.empty())
+            return false;
+        const wxSize size = SizeOf(names.front());
+        wxPoint at = first(size);
+        bool atRest = true;
+        for (const std::string& name : names) {
+            atRest = Rest(name, wxRect(at, size)) && atRest;
+            margins[name] = marginX;
+            at.y += size.y + marginY;
+        }
+        return atRest;
+    }
+
+    static std::string Describe(const wxRect& r)
+    {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+    }
+
+    wxSize screen;
+    std::string menuFile, alertPicture;
+    std::map<std::string, wxRect> places;
+    std::map<std::string, int> margins; // of the windows that own a sub-menu
+};
 
 // The X window of the shown top-level titled exactly title (0 when none is) and its
 // area on the screen: window managers frame their windows, so the area is asked of the server.
@@ -232,6 +370,22 @@ protected:
         path = "PATH=" + app.PathOf("bin") + ":" + getenv("PATH");
         original = app.PathOf("default-launcher.xml");
         std::filesystem::copy_file(app.PathOf("launcher.xml"), original);
+        places = std::make_unique<Places>(*client, original, app.PathOf("Images/background/alert.png"));
+    }
+
+    // One click on the window named title, which an earlier step waited for at rest.
+    void Click(const std::string& title)
+    {
+        const wxRect r = (*places)[title];
+        ASSERT_FALSE(r.IsEmpty()) << title << " was not waited for";
+        ClickAt(client, Centre(r));
+    }
+
+    // Clicks owner (an item at rest) and waits for its list at rest.
+    void OpenList(const std::string& owner)
+    {
+        Click(owner);
+        ASSERT_TRUE(places->List(owner)) << app.Log();
     }
 
     // A long press on the row, then a click on the edit entry that slid out over it.
@@ -242,7 +396,31 @@ protected:
         const bool entries = WaitUntil([&] { return !Shown(entry).IsEmpty(); });
         client.Button(Button1, false);
         ASSERT_TRUE(entries) << app.Log();
-        ClickOn(client, entry);
+        ASSERT_TRUE(places->EditEntries(row)) << app.Log();
+        Click(entry);
+    }
+
+    // Answers the open alert with Yes. The alert takes no input while it opens, and
+    // the last moments of its opening show nothing: it is open once Yes answers the
+    // pointer with its hover face, for which the pointer moves over Yes. Then one click.
+    bool AnswerYes()
+    {
+        wxPoint mark;
+        uint32_t hover = 0;
+        EXPECT_TRUE(HoverMark(ThemePicture(app.PathOf("Images/icon/ok_normal.png")),
+                              ThemePicture(app.PathOf("Images/icon/ok_hover.png")), mark, hover));
+        if (!places->Alert())
+            return false;
+        const wxPoint yes = (*places)["Zyn Alert"].GetPosition() + YesButtonOrigin;
+        zyntest::ScreenProbe probe;
+        int wiggle = 0;
+        const bool open = WaitUntil([&] {
+            client.MoveTo(yes.x + 20 + (wiggle ^= 1), yes.y + 20);
+            return zyntest::NearRgb(probe.Pixel(yes.x + mark.x, yes.y + mark.y), hover, 4);
+        });
+        EXPECT_TRUE(open) << "Yes never showed its hover face";
+        ClickAt(client, yes + wxPoint(20, 20));
+        return open && Gone("Zyn Alert");
     }
 
     // Opens the tray icon's menu and chooses the entry of the mnemonic key.
@@ -270,6 +448,7 @@ protected:
     AppRunner app;
     std::string path;
     std::string original; // a copy of the build's default menu
+    std::unique_ptr<Places> places;
 };
 
 // Every road opens the launcher: a second start, the tray icon, the hot key and the gesture.
@@ -309,12 +488,12 @@ TEST_F(Launch, EveryRoadOpensTheLauncher)
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         road.open();
-        EXPECT_TRUE(LauncherShown()) << app.Log();
+        EXPECT_TRUE(places->Root()) << app.Log();
         EXPECT_TRUE(HideByBackdrop(client));
     }
     // The hot key also hides it.
     client.Chord({XK_Control_L, XK_Alt_L}, XK_z);
-    ASSERT_TRUE(LauncherShown());
+    ASSERT_TRUE(places->Root());
     client.Chord({XK_Control_L, XK_Alt_L}, XK_z);
     EXPECT_TRUE(Gone("Zyn Utils - Launcher"));
 }
@@ -325,10 +504,10 @@ TEST_F(Launch, AnEntryRunsItsActionAndQuittingWritesTheSameTreeBack)
 {
     const pid_t pid = Start(Core());
     app.WaitExit(app.Start({path})); // a show request
-    ASSERT_TRUE(LauncherShown()) << app.Log();
+    ASSERT_TRUE(places->Root()) << app.Log();
 
-    ClickOn(client, "Applications");
-    ClickOn(client, "Terminal");
+    OpenList("Applications");
+    Click("Terminal");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(app.PathOf("terminal.txt")); })) << app.Log();
     EXPECT_EQ(zyntest::ReadFile(app.PathOf("terminal.txt")), "");
     EXPECT_TRUE(Gone("Zyn Utils - Launcher")) << "the launcher fades out after the action";
@@ -336,23 +515,23 @@ TEST_F(Launch, AnEntryRunsItsActionAndQuittingWritesTheSameTreeBack)
 
     // Screenshots of the open launcher: a list menu, then a catalog with its list.
     app.WaitExit(app.Start({path}));
-    ASSERT_TRUE(LauncherShown());
-    ClickOn(client, "Internet");
-    EXPECT_FALSE(Settled("Debian").IsEmpty());
+    ASSERT_TRUE(places->Root());
+    OpenList("Internet");
     Shell("import -window root '" + BuildDir() + "/launcher-list.png'");
-    ClickOn(client, "Places");
-    ClickOn(client, "Personal");
-    EXPECT_FALSE(Settled("Home Folder").IsEmpty());
+    Click("Places");
+    ASSERT_TRUE(places->Catalog("Places")) << app.Log();
+    Click("Personal");
+    EXPECT_TRUE(places->List("Personal")) << app.Log();
     EXPECT_TRUE(Gone("Debian")) << "one sub-menu of the root at a time";
     Shell("import -window root '" + BuildDir() + "/launcher-catalog.png'");
 
     // Settings, Logout: the question, answered yes.
     std::filesystem::remove(app.PathOf("launcher.xml"));
-    ClickOn(client, "Settings");
-    ClickOn(client, "Logout");
-    ASSERT_FALSE(Settled("Zyn Alert").IsEmpty()) << app.Log();
+    OpenList("Settings");
+    Click("Logout");
+    ASSERT_TRUE(places->Alert()) << app.Log();
     EXPECT_FALSE(std::filesystem::exists(app.PathOf("launcher.xml"))) << "nothing is written before the answer";
-    EXPECT_TRUE(AnswerYes(client));
+    EXPECT_TRUE(AnswerYes());
     const int status = app.WaitExit(pid);
     ASSERT_TRUE(WIFEXITED(status)) << status << app.Output();
     const std::string log = app.Log();
@@ -385,15 +564,43 @@ TEST_F(Launch, StartedProgramsGetTheUsersEnvironment)
     app.Start({path, "GDK_BACKEND=wayland", "NO_AT_BRIDGE", "GDK_GL", "ZYN_USER_MARK=kept"});
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
     app.WaitExit(app.Start({path}));
-    ASSERT_TRUE(LauncherShown()) << app.Log();
-    ClickOn(client, "Applications");
-    ClickOn(client, "Terminal");
+    ASSERT_TRUE(places->Root()) << app.Log();
+    OpenList("Applications");
+    Click("Terminal");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(app.PathOf("env.txt")); })) << app.Log();
     const std::string env = "\n" + zyntest::ReadFile(app.PathOf("env.txt"));
     EXPECT_NE(env.find("\nGDK_BACKEND=wayland\n"), std::string::npos) << env;
     EXPECT_EQ(env.find("\nNO_AT_BRIDGE="), std::string::npos) << env;
     EXPECT_EQ(env.find("\nGDK_GL="), std::string::npos) << env;
     EXPECT_NE(env.find("\nZYN_USER_MARK=kept\n"), std::string::npos) << env;
+}
+
+// A program the launcher started runs on after the program has ended, and holds
+// nothing of it: the next start runs.
+TEST_F(Launch, AProgramItStartedDoesNotKeepTheNextStartOut)
+{
+    const std::string record = app.PathOf("terminal.pid");
+    zyntest::WriteFile(app.PathOf("bin/x-terminal-emulator"),
+                       "#!/bin/sh\necho $$ > '" + record + ".part'\nmv '" + record + ".part' '" + record +
+                           "'\nexec sleep 600\n");
+    const pid_t pid = Start(Core());
+    app.WaitExit(app.Start({path}));
+    ASSERT_TRUE(places->Root()) << app.Log();
+    OpenList("Applications");
+    Click("Terminal");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(record); })) << app.Log();
+    struct Stop {
+        pid_t pid;
+        ~Stop() { kill(pid, SIGKILL); }
+    } const terminal{std::stoi(zyntest::ReadFile(record))};
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_NE(app.WaitExit(pid), -1);
+    ASSERT_EQ(kill(terminal.pid, 0), 0) << "the started program runs on";
+    const pid_t next = Start(Core());
+    ASSERT_EQ(app.WaitExit(next, 0), -1) << "the start ended\n" << app.Output();
+    kill(next, SIGTERM);
+    EXPECT_NE(app.WaitExit(next), -1);
 }
 
 // The launcher's list rows edited in the real editor, with real input: the
@@ -406,9 +613,10 @@ protected:
     {
         pid = Start(Core());
         app.WaitExit(app.Start({path}));
-        EXPECT_TRUE(LauncherShown()) << app.Log();
-        ClickOn(client, "Applications");
-        return Settled("Terminal");
+        EXPECT_TRUE(places->Root()) << app.Log();
+        Click("Applications");
+        EXPECT_TRUE(places->List("Applications")) << app.Log();
+        return (*places)["Terminal"];
     }
 
     // Types the name into the open editor, then keys that lead from the name's
@@ -429,19 +637,18 @@ protected:
         // OK is the tool at the left end of the bottom bar.
         wxRect area;
         ASSERT_TRUE(ShownWindow(d, editor, &area));
-        EXPECT_TRUE(WaitUntil([&] {
-            ClickAt(client, wxPoint(area.x + 30, area.GetBottom() - 28));
-            return Gone(editor);
-        }, 10000));
+        ClickAt(client, wxPoint(area.x + 30, area.GetBottom() - 28));
+        EXPECT_TRUE(Gone(editor)) << app.Log();
     }
 
     // Quits through "Settings", "Logout" and the question; the menu file as written then.
     std::unique_ptr<wxXmlDocument> Quit()
     {
         std::filesystem::remove(app.PathOf("launcher.xml"));
-        ClickOn(client, "Settings");
-        ClickOn(client, "Logout");
-        EXPECT_TRUE(AnswerYes(client)) << app.Log();
+        Click("Settings");
+        EXPECT_TRUE(places->List("Settings")) << app.Log();
+        Click("Logout");
+        EXPECT_TRUE(AnswerYes()) << app.Log();
         const int status = app.WaitExit(pid);
         EXPECT_TRUE(WIFEXITED(status)) << status << app.Output();
         return ReadMenuFile(app.PathOf("launcher.xml"));
@@ -460,7 +667,7 @@ TEST_F(EditRow, ModifiedRowKeepsItsNewNameAndActionInTheMenuFile)
     ASSERT_NO_FATAL_FAILURE(Choose(row, "Modify"));
     // The row runs a command: past the "Action" box to its kinds, one to the left for "URL".
     ASSERT_NO_FATAL_FAILURE(Edit("shell", "Tab Tab Left Tab Tab space", "https://example.org/zyn"));
-    EXPECT_EQ(Settled("shell"), row) << app.Log();
+    EXPECT_TRUE(places->Rest("shell", row)) << app.Log();
     EXPECT_TRUE(Shown("Terminal").IsEmpty());
     client.MoveTo(RootPoint.x + 20, RootPoint.y + 20); // where the pointer was for the first picture
     EXPECT_TRUE(WaitUntil([&] { return ScreenDigest(row) != before; })) << "the row still shows its old face";
@@ -487,8 +694,8 @@ TEST_F(EditRow, AddedRowStandsBeforeTheRowItWasAskedFromAndIsSaved)
     // A new row has no action: check the box, then from "Program" two to the right for "URL".
     ASSERT_NO_FATAL_FAILURE(Edit("notes", "Tab space Tab Right Right Tab Tab space", "https://example.org/notes"));
     // The list centres itself again: the new row stands right above "Terminal" (rows overlap a little).
-    const wxRect notesRow = Settled("notes"), terminalRow = Settled("Terminal");
-    ASSERT_FALSE(notesRow.IsEmpty()) << app.Log();
+    ASSERT_TRUE(places->List("Applications", {"notes", "Terminal", "Text Editor", "Web Browser", "Processes"})) << app.Log();
+    const wxRect notesRow = (*places)["notes"], terminalRow = (*places)["Terminal"];
     EXPECT_EQ(notesRow.x, terminalRow.x);
     EXPECT_GT(terminalRow.y, notesRow.y + notesRow.height / 2);
     EXPECT_LT(terminalRow.y, notesRow.y + 3 * notesRow.height / 2);
@@ -515,8 +722,8 @@ TEST_F(Launch, TheSessionsEndClosesTheLauncherWithoutAsking)
 {
     const auto settings = [&](const char* entry) {
         return [this, entry] {
-            ClickOn(client, "Settings");
-            ClickOn(client, entry);
+            OpenList("Settings");
+            Click(entry);
         };
     };
     const struct {
@@ -536,19 +743,19 @@ TEST_F(Launch, TheSessionsEndClosesTheLauncherWithoutAsking)
         {"preferences' reset question", SIGTERM, false,
          [&] {
              TrayMenu(XK_p);
+             // The window manager has placed the window and made it active.
+             const std::string preferences = "Preferences - Zyn Utils";
+             ASSERT_TRUE(WaitUntil([&] { return Active(*client, preferences); })) << app.Log();
              wxRect area;
-             ASSERT_TRUE(WaitUntil([&] { return ShownWindow(*client, "Preferences - Zyn Utils", &area) != 0; }));
+             ASSERT_TRUE(ShownWindow(*client, preferences, &area));
              // Reset is the tool at the left end of the top bar.
-             ASSERT_TRUE(WaitUntil([&] {
-                 ClickAt(client, wxPoint(area.x + 25, area.y + 15));
-                 return WaitUntil([] { return !Shown("Zyn Alert").IsEmpty(); }, 500);
-             }, 10000)) << app.Log();
+             ClickAt(client, wxPoint(area.x + 25, area.y + 15));
          },
          "Zyn Alert", true},
         {"item editor", SIGTERM, true,
          [&] {
-             ClickOn(client, "Applications");
-             Choose(Settled("Terminal"), "Modify");
+             OpenList("Applications");
+             Choose((*places)["Terminal"], "Modify");
          },
          "Zyn Utils - Icon Settings", false},
     };
@@ -557,14 +764,15 @@ TEST_F(Launch, TheSessionsEndClosesTheLauncherWithoutAsking)
         const pid_t pid = Start(Core());
         if (c.shown) {
             app.WaitExit(app.Start({path}));
-            ASSERT_TRUE(LauncherShown()) << app.Log();
+            ASSERT_TRUE(places->Root()) << app.Log();
         }
         if (c.open) {
             ASSERT_NO_FATAL_FAILURE(c.open());
             ASSERT_TRUE(WaitUntil([&] { return !Shown(c.window).IsEmpty(); })) << app.Log();
         }
         if (c.restOnYes) {
-            const wxRect alert = Settled("Zyn Alert");
+            ASSERT_TRUE(places->Alert()) << app.Log();
+            const wxRect alert = (*places)["Zyn Alert"];
             client.MoveTo(alert.x + YesButtonOrigin.x + 20, alert.y + YesButtonOrigin.y + 20);
         }
         std::filesystem::remove(app.PathOf("launcher.xml"));
@@ -587,9 +795,9 @@ TEST_F(Launch, TheSessionsEndClosesTheLauncherWithoutAsking)
     }
 }
 
-// Waits, without polling, for an event of mask on the file name in the watched
-// folder watch of the inotify instance fd; false after timeoutMs.
-bool WaitForFileEvent(int fd, int watch, const char* name, uint32_t mask, int timeoutMs)
+// Waits, without polling, for an event of mask on a file whose name begins with
+// prefix in the watched folder watch of the inotify instance fd; false after timeoutMs.
+bool WaitForFileEvent(int fd, int watch, const char* prefix, uint32_t mask, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     alignas(inotify_event) char events[4096];
@@ -604,7 +812,7 @@ bool WaitForFileEvent(int fd, int watch, const char* name, uint32_t mask, int ti
         const ssize_t n = read(fd, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->wd == watch && (e->mask & mask) && e->len && std::strcmp(e->name, name) == 0)
+            if (e->wd == watch && (e->mask & mask) && e->len && std::strncmp(e->name, prefix, std::strlen(prefix)) == 0)
                 return true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
@@ -625,23 +833,24 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
     const int configs = inotify_add_watch(inotify, app.PathOf("Configs").c_str(), IN_CREATE | IN_MODIFY);
     ASSERT_GE(top, 0);
     ASSERT_GE(configs, 0);
-    // Each save makes its temporary file afresh and fills it with one write; the
-    // flush to the disk and the rename over the file follow. A kill aimed at the
-    // making or the filling of either file's temporary lands inside its write when
-    // the temporary is still there after the kill.
+    // Each save makes its temporary file under a fresh name and fills it with one
+    // write; the flush to the disk and the rename over the file follow. A kill aimed
+    // at the making or the filling of either file's temporary lands inside its write
+    // when the temporary is still there after the kill.
     struct Aim {
         const char* name;
         int watch;
         const char* temporary;
-        std::string path;
+        std::string file;
         uint32_t event;
     };
     const Aim aims[] = {
-        {"menu file made", top, "launcher.xml.tmp", app.PathOf("launcher.xml.tmp"), IN_CREATE},
-        {"menu file filled", top, "launcher.xml.tmp", app.PathOf("launcher.xml.tmp"), IN_MODIFY},
-        {"settings made", configs, "Core.xml.tmp", app.PathOf("Configs/Core.xml.tmp"), IN_CREATE},
-        {"settings filled", configs, "Core.xml.tmp", app.PathOf("Configs/Core.xml.tmp"), IN_MODIFY},
+        {"menu file made", top, "launcher.xml.tmp.", file, IN_CREATE},
+        {"menu file filled", top, "launcher.xml.tmp.", file, IN_MODIFY},
+        {"settings made", configs, "Core.xml.tmp.", app.PathOf("Configs/Core.xml"), IN_CREATE},
+        {"settings filled", configs, "Core.xml.tmp.", app.PathOf("Configs/Core.xml"), IN_MODIFY},
     };
+    const auto leftOf = [](const std::string& saved) { return !zyntest::FreshTemporariesOf(saved).empty(); };
     std::mt19937 random(20130309);
     const int runs = 96;
     int aimed = 0;
@@ -651,8 +860,9 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
         SCOPED_TRACE(run);
         std::filesystem::remove(app.PathOf("Verbose.log"));
         // What an earlier kill left: whatever is there after this one is this run's.
-        std::filesystem::remove(aims[0].path);
-        std::filesystem::remove(aims[2].path);
+        for (const Aim* saved : {&aims[0], &aims[2]})
+            for (const std::string& left : zyntest::FreshTemporariesOf(saved->file))
+                std::filesystem::remove(left);
         const pid_t pid = app.Start({path});
         ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output();
         char events[4096];
@@ -669,9 +879,9 @@ TEST_F(Launch, KilledWhileSavingNeverLeavesAFileThatFailsToRead)
         kill(pid, SIGKILL);
         ASSERT_NE(app.WaitExit(pid), -1);
         if (aim)
-            cutShort += std::filesystem::exists(aim->path);
+            cutShort += leftOf(aim->file);
         else
-            otherCutShort += std::filesystem::exists(aims[0].path) || std::filesystem::exists(aims[2].path);
+            otherCutShort += leftOf(aims[0].file) || leftOf(aims[2].file);
         auto doc = ReadMenuFile(file);
         ASSERT_TRUE(doc) << zyntest::ReadFile(file);
         ASSERT_TRUE(MenuXml::SameData(expected->GetRoot(), doc->GetRoot())) << zyntest::ReadFile(file);

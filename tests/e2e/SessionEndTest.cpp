@@ -3,20 +3,32 @@
 // is said in the log and on standard error.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "AppRunner.h"
+#include "PrivateXServer.h"
+#include "WriteCases.h"
+#include "XClient.h"
 
 using zyntest::AppRunner;
 using zyntest::ReadFile;
+using zyntest::WaitUntil;
 
 namespace {
 
@@ -44,7 +56,151 @@ void FillUp(const std::string& path)
     close(fd);
 }
 
+// Where a shown window titled exactly title stands on the display: x, y, width, height;
+// all 0 when none is shown.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Shown() const { return width > 0; }
+    int MiddleX() const { return x + width / 2; }
+    int MiddleY() const { return y + height / 2; }
+};
+
+Area ShownArea(Display* d, const std::string& display, const std::string& title)
+{
+    const std::string id = zyntest::FindWindow(title, true, display);
+    Area area;
+    XWindowAttributes attrs;
+    Window child;
+    if (id.empty() || !XGetWindowAttributes(d, std::stoul(id), &attrs) ||
+        !XTranslateCoordinates(d, std::stoul(id), DefaultRootWindow(d), 0, 0, &area.x, &area.y, &child))
+        return Area();
+    area.width = attrs.width;
+    area.height = attrs.height;
+    return area;
+}
+
+// The shown window's area, once it is shown and has stopped moving (menus slide in).
+Area WaitShown(Display* d, const std::string& display, const std::string& title)
+{
+    Area last, now;
+    WaitUntil([&] {
+        last = now;
+        now = ShownArea(d, display, title);
+        const bool settled = now.Shown() && now.x == last.x && now.y == last.y;
+        if (!settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        return settled;
+    });
+    return now;
+}
+
+void ClickAt(zyntest::XClient& x, int px, int py)
+{
+    x.MoveTo(px, py);
+    x.Button(Button1, true);
+    x.Button(Button1, false);
+}
+
 } // namespace
+
+// The X server goes away under a running program (the end of a plain window-manager
+// session, a crash of the server): the menu edit, the widget switched from "Plug-ins"
+// and the dragged widget are written as the end of the session writes them, the loss
+// is said on standard error and in the verbose log, and the program ends with a
+// failure status.
+TEST(SessionEnd, TheDisplayLostStillWritesTheMenuAndTheSettings)
+{
+    auto server = std::make_unique<zyntest::PrivateXServer>();
+    ASSERT_FALSE(server->display.empty()) << "Xvfb did not start";
+    const std::string display = server->display;
+    AppRunner app;
+    const std::string picture = app.PathOf("red.png");
+    zyntest::Shell("convert -size 120x90 xc:'#FF0000' '" + picture + "'");
+    app.WriteQuietVerboseCore("", {{"Appearance/LaunchType", "1"},
+                                   {"Hotkey/HotkeyType", "3"}, // Ctrl+Alt+Z
+                                   {"Hotkey/HotkeyChar", "Z"},
+                                   {"Plugin/ImageWidgetPosX", "100"},
+                                   {"Plugin/ImageWidgetPosY", "100"},
+                                   {"Plugin/ImageWidgetPath", picture}});
+    const std::string menu = ReadFile(app.PathOf("launcher.xml"));
+    ASSERT_NE(menu.find("<name>Terminal</name>"), std::string::npos);
+    const pid_t pid = app.Start({"DISPLAY=" + display});
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    {
+        zyntest::XClient x(display);
+        ASSERT_TRUE(x);
+        Display* d = *x;
+        const auto launcherUp = [&] {
+            // Away from the items: a hovered item shows its information panel, a window of the same name.
+            x.MoveTo(780, 20);
+            x.Chord({XK_Control_L, XK_Alt_L}, XK_z);
+            // Up when the root's first item stands at the fixed place of launch type 1.
+            Area first;
+            WaitUntil([&] {
+                first = WaitShown(d, display, "Applications");
+                return first.x == 300 && first.y == 250;
+            });
+            return first;
+        };
+        const auto launcherGone = [&] {
+            return WaitUntil([&] { return !ShownArea(d, display, "Zyn Utils - Launcher").Shown(); });
+        };
+
+        // The image widget dragged by (150, 100).
+        const Area image = WaitShown(d, display, "Image Widget");
+        ASSERT_EQ(image.x, 100);
+        x.MoveTo(110, 110);
+        x.Button(Button1, true);
+        for (int i = 1; i <= 5; ++i)
+            x.MoveTo(110 + 30 * i, 110 + 20 * i);
+        x.Button(Button1, false);
+        ASSERT_TRUE(WaitUntil([&] { return ShownArea(d, display, "Image Widget").x == 250; })) << app.Log();
+
+        // "Plug-ins", "HP Bar": the HP bar switched off.
+        ASSERT_EQ(launcherUp().y, 250) << app.Log();
+        const Area pluginsEntry = WaitShown(d, display, "Plug-ins");
+        ClickAt(x, pluginsEntry.MiddleX(), pluginsEntry.MiddleY());
+        // The widgets are hidden while the launcher is up: the one window shown by this name is the row.
+        const Area hpEntry = WaitShown(d, display, "HP Bar");
+        ASSERT_TRUE(hpEntry.Shown()) << app.Log();
+        ClickAt(x, hpEntry.MiddleX(), hpEntry.MiddleY());
+        ASSERT_TRUE(launcherGone()) << "the launcher goes after the entry's action";
+
+        // "Applications", a long press on "Terminal", "Remove".
+        const Area applications = launcherUp();
+        ASSERT_EQ(applications.y, 250) << app.Log();
+        ClickAt(x, applications.MiddleX(), applications.MiddleY());
+        const Area terminal = WaitShown(d, display, "Terminal");
+        ASSERT_TRUE(terminal.Shown()) << app.Log();
+        x.MoveTo(terminal.MiddleX(), terminal.MiddleY());
+        x.Button(Button1, true);
+        const Area remove = WaitShown(d, display, "Remove");
+        x.Button(Button1, false);
+        ASSERT_TRUE(remove.Shown()) << app.Log();
+        ClickAt(x, remove.MiddleX(), remove.MiddleY());
+        ASSERT_TRUE(WaitUntil([&] { return !ShownArea(d, display, "Terminal").Shown(); })) << app.Log();
+    } // the test's own connection goes before the server
+
+    server.reset();
+    const int status = app.WaitExit(pid);
+    ASSERT_NE(status, -1) << "still running without its display\n" << app.Output() << app.Log();
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << app.Output();
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    const std::string line = "The connection to the display was lost: the menu and the settings are written";
+    EXPECT_NE(app.Output().find(line), std::string::npos) << app.Output();
+    EXPECT_NE(app.Log().find("<Error> " + line), std::string::npos) << app.Log();
+
+    const std::string written = ReadFile(app.PathOf("launcher.xml"));
+    EXPECT_EQ(written.find("<name>Terminal</name>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<name>Applications</name>"), std::string::npos) << written;
+    const std::string core = ReadFile(app.PathOf("Configs/Core.xml"));
+    for (const char* property : {"<property key=\"EnableHPBar\" value=\"0\"/>",
+                                 "<property key=\"ImageWidgetPosX\" value=\"250\"/>",
+                                 "<property key=\"ImageWidgetPosY\" value=\"200\"/>",
+                                 "<property key=\"MonitorPosX\" value=\"640\"/>",
+                                 "<property key=\"Name\" value=\"Zyn Utils\"/>"})
+        EXPECT_NE(core.find(property), std::string::npos) << property << "\n" << core;
+}
 
 // An error box from the start is still open: the end answers it, writes the
 // settings and the menu, and keeps the file that could not be read.
@@ -71,11 +227,15 @@ TEST(SessionEnd, AFailedSaveAtTheEndIsReportedAndTheProgramEnds)
     app.WriteQuietVerboseCore();
     const pid_t pid = app.Start();
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    // A folder in the menu file's place, which cannot be kept aside: every name for a copy is taken.
     std::filesystem::remove(app.PathOf("launcher.xml"));
     std::filesystem::create_directory(app.PathOf("launcher.xml"));
+    for (int n = 0; n < 100; ++n)
+        zyntest::WriteFile(app.PathOf("launcher.xml.bak" + (n ? "." + std::to_string(n) : std::string())), "copy");
 
     EndSession(app, pid);
-    const std::string message = "Cannot write \"launcher.xml\": Is a directory.";
+    const std::string message =
+        "Cannot write \"launcher.xml\": it is no regular file and cannot be kept aside (too many copies).";
     EXPECT_NE(app.Log().find("<Error> " + message), std::string::npos) << app.Log();
     EXPECT_NE(app.Output().find(message), std::string::npos) << app.Output();
     EXPECT_NE(ReadFile(app.PathOf("Configs/Core.xml")).find("\"Application\""), std::string::npos);
@@ -108,10 +268,87 @@ TEST(SessionEnd, AFullDiskKeepsTheOldFiles)
     EndSession(app, pid);
     EXPECT_EQ(ReadFile(app.PathOf("launcher.xml")), menu);
     EXPECT_EQ(ReadFile(app.PathOf("Configs/Core.xml")), core);
-    EXPECT_FALSE(fs::exists(app.PathOf("launcher.xml.tmp")));
-    EXPECT_FALSE(fs::exists(app.PathOf("Configs/Core.xml.tmp")));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(app.PathOf("launcher.xml")), std::vector<std::string>{});
+    EXPECT_EQ(zyntest::FreshTemporariesOf(app.PathOf("Configs/Core.xml")), std::vector<std::string>{});
     const std::string output = app.Output();
     EXPECT_NE(output.find("Cannot write \"launcher.xml\": No space left on device."), std::string::npos) << output;
     EXPECT_NE(output.find("Can not save \"Configs/Core.xml\": No space left on device."), std::string::npos) << output;
     EXPECT_NE(app.Log().find("<Error> Can not save \"Configs/Core.xml\""), std::string::npos) << app.Log();
 }
+
+// An error logged just before the end and still waiting for its box (here the
+// settings file refused at the start, with the end asked for before the first box
+// could show) goes to standard error: no box opens, and the end writes both files.
+TEST(SessionEnd, AnErrorWaitingForItsBoxGoesToStandardErrorAndTheEndGoesOn)
+{
+    AppRunner app;
+    app.WriteCore("");
+    ASSERT_TRUE(zyntest::WriteFile(app.PathOf("Configs/Core.xml"), "not a configuration"));
+    std::filesystem::remove(app.PathOf("launcher.xml"));
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, app.PathOf("Configs").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const pid_t pid = app.Start();
+
+    // The moment the refused file is kept aside, its error is logged and waits for a box.
+    const std::string kept = app.PathOf("Configs/Core.xml.bak");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!std::filesystem::exists(kept) && std::chrono::steady_clock::now() < until) {
+        pollfd event{watch, POLLIN, 0};
+        if (poll(&event, 1, 100) > 0) {
+            char events[4096];
+            ASSERT_GT(read(watch, events, sizeof events), 0);
+        }
+    }
+    close(watch);
+    ASSERT_TRUE(std::filesystem::exists(kept)) << app.Output();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+
+    const int status = app.WaitExit(pid);
+    ASSERT_NE(status, -1) << "the end waits on a box";
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(app.Output().find("\"Configs/Core.xml\" is not a readable configuration"), std::string::npos)
+        << app.Output();
+    EXPECT_NE(ReadFile(app.PathOf("Configs/Core.xml")).find("\"Application\""), std::string::npos);
+    EXPECT_NE(ReadFile(app.PathOf("launcher.xml")).find("<Launcher>"), std::string::npos);
+    EXPECT_TRUE(zyntest::FindWindow("Zyn Utils Error").empty()) << "a box outlived the program";
+}
+
+// A start while the running instance ends (held in its end here, as the save of a
+// big menu holds it) is not taken by the ending instance: it waits for that end
+// and becomes the one instance.
+TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
+{
+    AppRunner app;
+    // A slow fade: the launcher's close outlasts the test's look at the log.
+    app.WriteQuietVerboseCore("", {{"Appearance/AnimateSpeed", "1"}});
+    const pid_t ending = app.Start();
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    ASSERT_NE(app.WaitExit(app.Start()), -1) << "a show request"; // the launcher is up: its close fades
+    ASSERT_TRUE(app.WaitForLog("A second start asked for the launcher.")) << app.Log();
+
+    ASSERT_EQ(kill(ending, SIGTERM), 0);
+    ASSERT_TRUE(app.WaitForLog("Shutting down...")) << app.Log();
+    ASSERT_EQ(kill(ending, SIGSTOP), 0);
+    const pid_t next = app.Start();
+    // The new start has looked for the instance: it asked the ending one and ended,
+    // or it waits for the lock.
+    int nextStatus = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::OpensInstanceLock(next); }, 15000));
+    ASSERT_EQ(kill(ending, SIGCONT), 0);
+    ASSERT_EQ(nextStatus, -1) << "the new start handed over to the ending instance and ended";
+
+    const int status = app.WaitExit(ending);
+    ASSERT_NE(status, -1) << app.Log();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The new instance's own start, in a log of its own, once the old one has written its files.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string log = app.Log();
+        return log.find("Zyn Utils is ready.") != std::string::npos && log.find("Shutting down...") == std::string::npos;
+    }, 15000)) << app.Output() << app.Log();
+    EXPECT_TRUE(app.WaitForReadyOnDisplay());
+    EXPECT_EQ(app.WaitExit(next, 0), -1) << "the new instance runs";
+    EndSession(app, next);
+}
+

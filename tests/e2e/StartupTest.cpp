@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -129,6 +130,111 @@ TEST(Startup, SecondStartShowsTheFirstAndTouchesNoFile)
     EXPECT_EQ(st1.st_mtim.tv_nsec, st2.st_mtim.tv_nsec);
 }
 
+// Starts fired at the same instant (a double click on the program, the session's
+// autostart and a start by hand): one of them runs, and each of the others asks it
+// to show its launcher and ends as a second start does.
+TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
+{
+    // A start that does not run ends as a failed start of the toolkit does.
+    const int handedOver = 255;
+    const size_t starts = 12;
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(app.PathOf("Verbose.log")); // the last round's
+        std::vector<pid_t> running = app.StartTogether(starts);
+        ASSERT_EQ(running.size(), starts);
+        std::vector<int> ended;
+        zyntest::WaitUntil([&] {
+            for (auto pid = running.begin(); pid != running.end();) {
+                const int status = app.WaitExit(*pid, 0);
+                if (status == -1) {
+                    ++pid;
+                } else {
+                    ended.push_back(status);
+                    pid = running.erase(pid);
+                }
+            }
+            return running.size() <= 1;
+        }, 30000);
+        ASSERT_EQ(running.size(), 1u) << app.Output() << app.Log();
+        for (const int status : ended)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == handedOver) << status;
+        // The one left is the instance, and it took every show request.
+        const auto asked = [&] {
+            const std::string log = app.Log();
+            size_t count = 0;
+            for (size_t at = log.find("A second start asked for the launcher."); at != std::string::npos;
+                 at = log.find("A second start asked for the launcher.", at + 1))
+                ++count;
+            return count;
+        };
+        EXPECT_TRUE(zyntest::WaitUntil([&] { return asked() == starts - 1; })) << app.Log();
+        EXPECT_EQ(asked(), starts - 1);
+
+        ASSERT_EQ(kill(running[0], SIGTERM), 0);
+        const int status = app.WaitExit(running[0]);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << app.Output();
+    }
+}
+
+// An instance held in its start keeps the lock but takes no show request yet: a
+// later start waits for it for about ten seconds, then says so and ends.
+TEST(Startup, AStartGivesUpOnAnInstanceThatNeverFinishesItsStart)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t held = app.Start();
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::OpensInstanceLock(held); }, 15000)) << app.Output();
+    ASSERT_EQ(kill(held, SIGSTOP), 0);
+    if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
+        kill(held, SIGCONT);
+        GTEST_SKIP() << "the instance finished its start before it could be held";
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t next = app.Start();
+    const int status = app.WaitExit(next, 30000);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(kill(held, SIGCONT), 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_GE(waited, std::chrono::milliseconds(9900));
+    EXPECT_NE(app.Output().find("Another instance of Zyn Utils is starting or ending and did not answer within ten "
+                                "seconds: this start ends."),
+              std::string::npos)
+        << app.Output();
+
+    // Let go, the held instance finishes its start as the one instance.
+    EXPECT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Log();
+    ASSERT_EQ(kill(held, SIGTERM), 0);
+    const int end = app.WaitExit(held);
+    EXPECT_TRUE(WIFEXITED(end) && WEXITSTATUS(end) == 0) << end;
+}
+
+// The crash report is a fresh process of the program started by the crashed one:
+// while its box waits for an answer, it does not keep the next start from running.
+TEST(Startup, TheCrashReportDoesNotKeepTheNextStartOut)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t pid = app.Start();
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output();
+    ASSERT_EQ(kill(pid, SIGSEGV), 0);
+    ASSERT_TRUE(WIFSIGNALED(app.WaitExit(pid)));
+    const std::string box = zyntest::WaitForWindow("Oops!");
+    ASSERT_FALSE(box.empty()) << "no \"Oops!\" box";
+
+    std::filesystem::remove(app.PathOf("Verbose.log"));
+    const pid_t next = app.Start();
+    EXPECT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    zyntest::KillOwnerOf(box);
+    ASSERT_EQ(app.WaitExit(next, 0), -1) << "the start ended\n" << app.Output();
+    kill(next, SIGTERM);
+    EXPECT_NE(app.WaitExit(next), -1);
+}
+
 TEST(Startup, CrashReportsOopsAndLeavesInputUsable)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
@@ -155,6 +261,23 @@ TEST(Startup, CrashReportsOopsAndLeavesInputUsable)
     XSync(d, False);
 
     // The report box comes from a fresh process; close it.
+    const std::string box = zyntest::WaitForWindow("Oops!");
+    EXPECT_FALSE(box.empty()) << "no \"Oops!\" box";
+    zyntest::KillOwnerOf(box);
+}
+
+// A crash while the toolkit starts, before the program's own start has run a line
+// (a module of the toolkit's that dies as it loads), is reported all the same.
+TEST(Startup, ACrashWhileTheToolkitStartsIsReported)
+{
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const pid_t pid = app.Start({"GTK_MODULES=" + std::string(ZYN_BIN_DIR) + "/zyn-crash-module.so"});
+    const int status = app.WaitExit(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status << app.Output();
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_NE(app.Output().find("Oops!: Zyn Utils was already stopped :("), std::string::npos) << app.Output();
+    EXPECT_FALSE(std::filesystem::exists(app.PathOf("Verbose.log"))) << "the program's own start never ran";
     const std::string box = zyntest::WaitForWindow("Oops!");
     EXPECT_FALSE(box.empty()) << "no \"Oops!\" box";
     zyntest::KillOwnerOf(box);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "AppRunner.h"
+#include "HttpServer.h"
 #include "TestSupport.h"
 #include "XClient.h"
 
@@ -131,4 +132,47 @@ TEST_F(TranslatedStart, TheCrashReportSpeaksTheLanguageToo)
     const std::string box = zyntest::WaitForWindow("糟糕！");
     ASSERT_FALSE(box.empty()) << "no translated report box\n" << app.Output();
     zyntest::KillOwnerOf(box);
+}
+
+// A catalog cut short (an interrupted copy) or whose tables point past its end is
+// skipped with a line that says so, and both programs run on in English where the
+// toolkit's catalog reader would have brought them down.
+TEST_F(TranslatedStart, ADamagedCatalogIsSkippedAndBothProgramsRunInEnglish)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(std::string& bytes);
+    } const cases[] = {
+        {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"tables past its end", [](std::string& bytes) { bytes.replace(16, 4, "\xF0\xFF\xFF\xFF"); }},
+    };
+    const std::string skipped = "The translation catalog \"./Langs/zh_CN/zh_CN.mo\" is skipped: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRunner app;
+        app.WriteQuietVerboseCore();
+        std::string bytes = zyntest::ReadFile(app.PathOf("Langs/zh_CN/zh_CN.mo"));
+        ASSERT_GT(bytes.size(), 28u);
+        c.damage(bytes);
+        ASSERT_TRUE(zyntest::WriteFile(app.PathOf("Langs/zh_CN/zh_CN.mo"), bytes));
+
+        pid_t pid = app.Start(Environment("zh_CN.UTF-8", true));
+        ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+        EXPECT_NE(app.Log().find(skipped), std::string::npos) << app.Log();
+        // The line is an error, shown in the toolkit's box under its English title.
+        const std::string box = zyntest::WaitForWindow("Zyn Utils Error");
+        ASSERT_FALSE(box.empty()) << app.Output();
+        zyntest::Shell("xdotool windowactivate --sync " + box + " key --clearmodifiers Return 2>/dev/null");
+        kill(pid, SIGTERM);
+        int status = app.WaitExit(pid);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status)) << status << app.Output();
+
+        // Its request goes to a port nobody listens on: it ends at once.
+        std::vector<std::string> env = Environment("zh_CN.UTF-8", true);
+        env.push_back("HTTP_PROXY=127.0.0.1:" + std::to_string(zyntest::HttpServer("").Port()));
+        pid = app.Start(env, "zyn-updater");
+        status = app.WaitExit(pid, 60000);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status)) << status << app.Output();
+        EXPECT_NE(app.Output().find(skipped), std::string::npos) << app.Output();
+    }
 }

@@ -5,11 +5,18 @@
 
 #include <sys/wait.h>
 
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include <wx/gdicmn.h>
+
 #include "AppRunner.h"
+#include "DisplayWindows.h"
 #include "HttpServer.h"
+#include "XClient.h"
 
 using zyntest::AppRunner;
 using zyntest::HttpServer;
@@ -115,4 +122,78 @@ TEST(Updater, EndsAtOnceAndShowsNothingWithoutANewerRelease)
         EXPECT_EQ(run.Opened(), "");
         EXPECT_EQ(run.app.Output(), "");
     }
+}
+
+// Started by the program at the end of its start, the Updater's question (a
+// plain message box, placed by the window manager) stands above the welcome
+// balloon and its picture, which the program shows just before, and above the
+// launcher opened while it waits: the themed windows step below it. Checked
+// from its map on, by the stacking order and by the pixels the screen shows.
+TEST(Updater, QuestionStandsAboveTheProgramsThemedWindows)
+{
+    HttpServer server(HttpServer::Ok("2013.03.10 Alpha2\n"));
+    AppRunner app;
+    app.WriteCore(AppRunner::QuietVerboseCatalogs(
+        {{"General/CheckUpdate", "1"}, {"Appearance/ShowSplash", "1"}, {"Appearance/LaunchType", "1"}},
+        "  <config catalog=\"Hotkey\">\n"
+        "    <property key=\"Enable\" value=\"1\"/>\n"
+        "    <property key=\"HotkeyType\" value=\"3\"/>\n"
+        "    <property key=\"HotkeyChar\" value=\"Z\"/>\n"
+        "  </config>\n"));
+    zyntest::DisplayWindows display;
+    ASSERT_TRUE(display.IsOk());
+    const pid_t pid = app.Start({"HTTP_PROXY=" + server.HostPort()});
+
+    const std::string found = zyntest::WaitForWindow("New Version", 30000);
+    ASSERT_FALSE(found.empty()) << app.Output() << app.Log();
+    const Window box = std::stoul(found);
+    // Above every shown themed window of the program, and shown whole.
+    std::string why;
+    const auto onTop = [&] {
+        const Window frame = display.TopLevelOf(box);
+        const std::vector<Window> order = display.StackingOrder();
+        const auto at = std::find(order.begin(), order.end(), frame);
+        if (!frame || at == order.end())
+            return (why = "the box is not shown"), false;
+        for (Window themed : display.ThemedWindows(pid))
+            if (std::find(order.begin(), order.end(), themed) > at)
+                return (why = "a themed window stands above the box: " + std::to_string(themed)), false;
+        zyntest::DisplayWindows::Image own, screen;
+        if (!display.WindowImage(box, own) || !display.ScreenImage(own.x, own.y, own.width, own.height, screen))
+            return (why = "the box cannot be read"), false;
+        size_t covered = 0;
+        for (size_t i = 0; i < own.pixels.size(); ++i)
+            covered += (own.pixels[i] & 0xFFFFFF) != screen.pixels[i];
+        why = std::to_string(covered) + " of its " + std::to_string(own.pixels.size()) + " pixels are covered";
+        return covered == 0;
+    };
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return !zyntest::FindWindow("New Version", true).empty(); }));
+    EXPECT_TRUE(zyntest::WaitUntil(onTop, 3000)) << why;
+    zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), "updater-question-above-welcome.png");
+
+    // Once the welcome picture has grown (it raises itself as it grows), the box is still on top.
+    const std::string notice = zyntest::FindWindow("Zyn Notification", true);
+    ASSERT_FALSE(notice.empty());
+    EXPECT_TRUE(zyntest::WaitUntil([&] { return display.Cardinal(std::stoul(notice), "_NET_WM_WINDOW_OPACITY", 0) == 0; }));
+    EXPECT_TRUE(onTop()) << why;
+
+    // The launcher opened while the question waits stands below it.
+    {
+        zyntest::XClient input;
+        ASSERT_TRUE(input);
+        input.Chord({XK_Control_L, XK_Alt_L}, XK_z);
+    }
+    const auto backdropUp = [&] {
+        const std::string launcher = zyntest::FindWindow("Zyn Utils - Launcher", true);
+        return !launcher.empty() &&
+               display.Cardinal(std::stoul(launcher), "_NET_WM_WINDOW_OPACITY", 0) == 150ul * 0x01010101ul;
+    };
+    ASSERT_TRUE(zyntest::WaitUntil(backdropUp)) << app.Log();
+    // A window of the launcher is on top for the moment between its map and
+    // its restack (the toolkit raises what it maps).
+    EXPECT_TRUE(zyntest::WaitUntil(onTop)) << why;
+    zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), "updater-question-above-launcher.png");
+
+    zyntest::Shell("xdotool windowactivate --sync " + found + " key Escape");
+    EXPECT_TRUE(zyntest::WaitUntil([&] { return zyntest::FindWindow("New Version", true).empty(); }));
 }

@@ -78,7 +78,8 @@ TEST(Welcome, NoSplashShowsNothing)
 }
 
 // The test session has no sound device: the sound library's complaints go to the
-// verbose log, once each, and none reaches the program's standard error.
+// verbose log, once each, and none reaches the program's standard error; the
+// program's own line says the device is missing.
 TEST(Welcome, TheSoundLibraryKeepsOffTheTerminal)
 {
     AppRunner app;
@@ -92,4 +93,7 @@ TEST(Welcome, TheSoundLibraryKeepsOffTheTerminal)
     const size_t said = log.find("Unknown PCM default");
     EXPECT_NE(said, std::string::npos) << log;
     EXPECT_EQ(log.find("Unknown PCM default", said + 1), std::string::npos) << "told once\n" << log;
+    // The first failure names the missing device, not a missing file.
+    EXPECT_NE(log.find("Sound 5 cannot be played: there is no sound device."), std::string::npos) << log;
+    EXPECT_EQ(log.find("File or data not found"), std::string::npos) << log;
 }

@@ -72,7 +72,7 @@ protected:
         zyntest::WriteFile(*appDir / "launcher.xml",
                            "<Launcher><menu type=\"1\"><item><name>A</name><icon><normal/><hover/><press/></icon>"
                            "<panel><type>0</type><descrip/><image/></panel></item></menu></Launcher>");
-        launcher = new LaunchWindow();
+        launcher = new LaunchWindow(wxGetApp().launcher);
         wxGetApp().launcher = launcher;
         // Programs the actions start, first on the search path: each records its arguments, one a line.
         std::filesystem::create_directory(Bin());
@@ -188,6 +188,12 @@ TEST_F(ActionDispatch, ActionsStartWhatTheyNameAndTheLauncherFadesOutAfterThem)
             EXPECT_EQ(Recorded(c.recorder), c.arguments);
         }
         EXPECT_EQ(capture.Texts(wxLOG_Error).empty(), c.result || !c.hides) << capture.Text();
+        // The application logs what the rules refused, in its own name.
+        for (const zyntest::LogLine& line : capture.lines) {
+            if (line.level == wxLOG_Error) {
+                EXPECT_EQ(line.source, "src/ZynUtils") << line.text;
+            }
+        }
         Settle();
         EXPECT_EQ(launcher->IsShown(), !c.hides);
         if (!c.hides) {

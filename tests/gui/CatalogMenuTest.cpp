@@ -283,19 +283,11 @@ TEST_F(CatalogMenuTest, LongPressOpensThePopUpUnlessLockedOrBuiltIn)
     Settle();
 }
 
+// The refusals of every kind of menu: MenuTree.EveryKindRefusesToDeleteItsLastItemAndWarns.
 TEST_F(CatalogMenuTest, DeleteKeepsTheSelectionAtItsPlace)
 {
     CatalogMenu* single = Open(1);
-    EXPECT_FALSE(single->Delete(1));
-    EXPECT_TRUE(WarningShown());
-    Settle();
     single->Append("Plug-ins", ACTION_SUBMENU, "", ICON_HELP);
-    for (unsigned index : {0u, 3u, 2u}) {
-        EXPECT_FALSE(single->Delete(index)) << index;
-        EXPECT_TRUE(WarningShown()) << index;
-        Settle();
-    }
-    EXPECT_EQ(single->GetCount(), 2u);
 
     // While the column moves the animator keeps its targets: the menu says so itself, without the warning.
     ASSERT_TRUE(single->Show(false));

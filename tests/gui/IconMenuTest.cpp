@@ -499,20 +499,9 @@ TEST_F(IconMenuTest, SwapRefusesWithTheWarningAndScrollsItemsIntoView)
     EXPECT_FALSE(WarningShown());
 }
 
-TEST_F(IconMenuTest, DeleteRefusesWithTheWarningAndClosesTheGap)
+// The refusals of every kind of menu: MenuTree.EveryKindRefusesToDeleteItsLastItemAndWarns.
+TEST_F(IconMenuTest, DeleteClosesTheGap)
 {
-    IconMenu* small = Open(1);
-    EXPECT_FALSE(small->Delete(1)); // the only item
-    EXPECT_TRUE(WarningShown());
-    Settle();
-    small->Append("Settings", ACTION_SUBMENU, "", ICON_OPTION);
-    for (unsigned index : {0u, 3u, 2u}) {
-        EXPECT_FALSE(small->Delete(index)) << index;
-        EXPECT_TRUE(WarningShown()) << index;
-        Settle();
-    }
-    EXPECT_EQ(small->GetCount(), 2u);
-
     // Nine items, 594 high: scrolled to its end the column starts at 630 - 594.
     IconMenu* menu = Open(9);
     struct Case {

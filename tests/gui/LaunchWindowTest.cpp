@@ -2,6 +2,9 @@
 // the root menu, its show, hide and close sequences and its backdrop on screen.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include "ListItem.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
+#include "WriteCases.h"
 #include "ZynWidget.h"
 
 using zyntest::Describe;
@@ -82,7 +86,7 @@ protected:
     {
         if (!file.empty())
             zyntest::WriteFile(Path("launcher.xml"), file);
-        auto* window = new LaunchWindow();
+        auto* window = new LaunchWindow(wxGetApp().launcher);
         windows.emplace_back(window);
         wxGetApp().launcher = window;
         return window;
@@ -143,6 +147,10 @@ TEST_F(LaunchWindowTest, MenuFileReadsWhatItCanSaysWhatItCannotAndKeepsWhatItWou
                            "<descrip>d</descrip><image/></panel></item>")),
          false, {"Error parsing xml, invalid hover icon.", kept}, "1[A " + BuiltIns + "]"},
         {"second root menu", Launcher(RootMenu(Icon("A")) + RootMenu(Icon("B"))), false, {kept}, "1[A " + BuiltIns + "]"},
+        // Names of entities the file declares for itself, which the reader never expands.
+        {"entity in a name",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE Launcher [<!ENTITY t \"Terminal\">]>\n<Launcher>" + RootMenu(Icon("&t;")) + "</Launcher>\n",
+         false, {"Error parsing xml, the entity reference \"&t;\" at line 3 is not expanded.", kept}, placeholder},
         // Deeper than the bound; the XML library would free it one call per level.
         {"nested without end", Launcher(Nested(29000)), false,
          {"Error parsing xml, elements nested deeper than 1000 levels.", kept}, placeholder},
@@ -354,16 +362,68 @@ TEST_F(LaunchWindowTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 {
     const std::string mine = Launcher(RootMenu(Icon("Mine")));
     LaunchWindow* window = Make(mine);
-    // The temporary file the write goes through cannot be made.
-    std::filesystem::create_directory(Path("launcher.xml.tmp"));
+    // A file size limit makes write(2) fail with EFBIG, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     LogCapture capture;
-    EXPECT_FALSE(window->SaveLauncherXml());
+    const bool written = window->SaveLauncherXml();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(written);
     ASSERT_EQ(Errors(capture).size(), 1u) << capture.Text();
     EXPECT_EQ(Errors(capture)[0].rfind("Cannot write \"launcher.xml\": ", 0), 0u) << capture.Text();
     EXPECT_EQ(Saved(), mine);
-    std::filesystem::remove(Path("launcher.xml.tmp"));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(Path("launcher.xml")), std::vector<std::string>{});
     EXPECT_TRUE(window->SaveLauncherXml());
     EXPECT_NE(Saved().find("<name>Mine</name>"), std::string::npos);
+}
+
+// What stands at the menu file's name when it is written decides, whatever stood
+// there when it was read: a link to a regular file is written through and stays;
+// anything else is kept aside and a regular file takes its place.
+TEST_F(LaunchWindowTest, AtTheWriteALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
+{
+    for (const zyntest::InPlaceCase& c : zyntest::InPlaceCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        LaunchWindow* window = Make(Launcher(RootMenu(Icon("Mine"))));
+        std::filesystem::remove(Path("launcher.xml"));
+        if (c.make(Path("launcher.xml"), scratch.Path())) {
+            LogCapture capture;
+            EXPECT_TRUE(window->SaveLauncherXml()) << capture.Text();
+            EXPECT_TRUE(zyntest::WrittenAsAsked(c, Path("launcher.xml"), scratch.Path(), "<name>Mine</name>"));
+            const std::vector<std::string> kept = {"\"~/launcher.xml\" is not a regular file nor a link to one; it is kept as "
+                                                   "\"~/launcher.xml.bak\" and a file is written in its place."};
+            EXPECT_EQ(Errors(capture), c.writtenThrough ? std::vector<std::string>{} : kept) << capture.Text();
+        } // else a device node needs the right to make one
+        window->Destroy();
+        Reap();
+        std::filesystem::remove_all(Path("launcher.xml"));
+        std::filesystem::remove_all(Path("launcher.xml.bak"));
+    }
+}
+
+// Nothing at the name the writes once went through holds a save, and the save leaves it as it is.
+TEST_F(LaunchWindowTest, NothingAtATemporaryNameHoldsTheSave)
+{
+    for (const zyntest::AtTemporaryCase& c : zyntest::AtTemporaryCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        LaunchWindow* window = Make(Launcher(RootMenu(Icon("Mine"))));
+        c.make(Path("launcher.xml.tmp"), scratch.Path());
+        LogCapture capture;
+        EXPECT_TRUE(window->SaveLauncherXml()) << capture.Text();
+        EXPECT_NE(Saved().find("<name>Mine</name>"), std::string::npos);
+        EXPECT_TRUE(c.stays(Path("launcher.xml.tmp")));
+        EXPECT_EQ(zyntest::FreshTemporariesOf(Path("launcher.xml")), std::vector<std::string>{});
+        window->Destroy();
+        Reap();
+        std::filesystem::remove_all(Path("launcher.xml.tmp"));
+    }
 }
 
 TEST_F(LaunchWindowTest, ShowPlacesTheRootMenuAndFadesTheBackdropInAndOut)
@@ -474,6 +534,69 @@ TEST_F(LaunchWindowTest, TheBackdropDarkensTheScreenByTheLowEightBitsOfTheDensit
         Settle();
         EXPECT_TRUE(PumpUntil([&] { return zyntest::NearRgb(probe.Pixel(spot.x, spot.y), desktop, 2); }));
     }
+}
+
+// Without a compositor nothing blends: the backdrop shows the screen as it
+// was just before the open, darkened by the same density, whole from the map
+// on; toggled back during its fade-out it is not darkened a second time, and
+// each open takes the screen anew.
+TEST_F(LaunchWindowTest, WithoutACompositorTheBackdropIsTheScreenDarkenedAtOnce)
+{
+    if (zplat::GetWindowService().IsComposited())
+        GTEST_SKIP() << "runs without a compositor";
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    const std::vector<wxPoint> spots = {{1650, 150}, {1700, 700}, {1701, 700}}; // away from the root menu
+    const auto screen = [&] {
+        std::vector<uint32_t> shown;
+        for (const wxPoint& p : spots)
+            shown.push_back(probe.Pixel(p.x, p.y));
+        return shown;
+    };
+    const auto darkened = [&](const std::vector<uint32_t>& before) {
+        const std::vector<uint32_t> now = screen();
+        for (size_t i = 0; i < spots.size(); ++i) {
+            uint32_t expected = 0;
+            for (int shift : {0, 8, 16})
+                expected |= (((before[i] >> shift & 0xFF) * (255 - 150) + 127) / 255) << shift;
+            if (!zyntest::NearRgb(now[i], expected, 2))
+                return false;
+        }
+        return true;
+    };
+    // A desktop window of another program: white all over.
+    const unsigned long desktop = probe.MapForeignWindow(0, 0, 1920, 1080, true);
+    LaunchWindow* window = Make();
+    ASSERT_TRUE(PumpUntil([&] { return screen() == std::vector<uint32_t>(spots.size(), 0xFFFFFF); }, 15000))
+        << std::hex << screen()[0] << " " << screen()[1] << " " << screen()[2];
+    const std::vector<uint32_t> white = screen();
+
+    Toggle(window); // the hand-driven clock stands still: no step of the fade yet
+    EXPECT_EQ(Alpha(window), 150);
+    EXPECT_TRUE(PumpUntil([&] { return darkened(white); })) << std::hex << screen()[0];
+    zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), "backdrop-without-compositor.png");
+
+    // Back before the fade-out ends: the same picture, not darker.
+    Toggle(window);
+    clock.Advance(100);
+    window->animator.Notify();
+    ASSERT_GT(Alpha(window), 0);
+    Toggle(window);
+    Settle();
+    EXPECT_TRUE(PumpUntil([&] { return darkened(white); })) << std::hex << screen()[0];
+
+    // Closed, the screen is the desktop again; the next open takes it as it is then.
+    Toggle(window);
+    Settle();
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_TRUE(PumpUntil([&] { return screen() == white; }));
+    probe.DestroyForeignWindow(desktop);
+    ASSERT_TRUE(PumpUntil([&] { return screen() != white; }));
+    const std::vector<uint32_t> bare = screen();
+    Toggle(window);
+    EXPECT_TRUE(PumpUntil([&] { return darkened(bare); })) << std::hex << screen()[1] << " " << bare[1];
+    Toggle(window);
+    Settle();
 }
 
 TEST_F(LaunchWindowTest, ClosingWritesTheFileAndDestroysTheWindowAtOnceOrAfterTheFade)
@@ -709,4 +832,94 @@ TEST_F(LaunchWindowTest, AMenuLargerThanTheReaderTakesIsNotWrittenOverTheOldFile
     list->GetItem(1)->SetAction(ACTION_COMMAND, std::string(1 << 20, 'c'));
     EXPECT_TRUE(window->SaveLauncherXml()) << "below the bound";
     EXPECT_NE(Saved(), before);
+}
+
+// A root item released or long-pressed after the launcher began to hide opens
+// nothing: held while the hot key hides the launcher, or pressed while it still
+// slides away after a backdrop click. Once the backdrop has gone, nothing of the
+// launcher is on screen: no information panel, no indicator, no list menu, no edit pop-up.
+TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    ASSERT_TRUE(HotkeyManager::Initial());
+    LaunchWindow* window = Make(Launcher(RootMenu(Icon("A", "<menu type=\"3\">" + Row("r") + Row("s") + "</menu>") + Icon("B"))));
+    HotkeyManager::SetHotkeyWindow(window);
+    const bool wasEnabled = HotkeyEnabledFlag;
+    HotkeyManager::SetEnable(true);
+    ASSERT_TRUE(HotkeyManager::SetHotkey(HotkeyManager::MOD_CONTROL | HotkeyManager::MOD_ALT, 'Z'));
+    auto* root = static_cast<IconMenu*>(window->tray->menu);
+    ButtonImpl* item = root->GetItem(1);
+    const MenuImpl* rows = item->menu;
+    ASSERT_NE(rows, nullptr);
+    // Around the root column: the panel stands left of it, the list menu right of it.
+    const wxPoint at(800, 500);
+    const wxRect area(at.x - 320, at.y - 260, 900, 620);
+    MoveTo(at);
+    Sync();
+    const std::vector<uint32_t> desktop = probe.Pixels(area.x, area.y, area.width, area.height);
+    ASSERT_FALSE(desktop.empty());
+
+    struct Road {
+        const char* name;
+        const char* shot;
+        std::function<void()> hideAndRelease;
+    };
+    const Road roads[] = {
+        {"held through the hot key", "hot-key",
+         [&] {
+             Press(Spot(item));
+             input.Chord({XK_Control_L, XK_Alt_L}, XK_z);
+             EXPECT_TRUE(PumpUntil([&] { return !window->IsShownLauncher(); })) << "the hot key never hid the launcher";
+             Release();
+         }},
+        {"held past a long press after the backdrop", "long-press",
+         [&] {
+             // A slow fade: the item still slides away when the press is long.
+             AnimationDuration = 2 * PressInterval;
+             Click(wxPoint(1700, 950));
+             AnimationDuration = 250;
+             EXPECT_FALSE(window->IsShownLauncher());
+             Press(Spot(item));
+             LongPress();
+             EXPECT_TRUE(item->IsShown());
+             EXPECT_FALSE(root->editMenu->shown);
+             Release();
+         }},
+        {"clicked after the backdrop", "backdrop",
+         [&] {
+             Click(wxPoint(1700, 950));
+             EXPECT_FALSE(window->IsShownLauncher());
+             // The hand-driven clock stands still: the item is still where it stood.
+             Click(Spot(item));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        MoveTo(at);
+        Toggle(window);
+        Settle();
+        ASSERT_TRUE(window->IsShownLauncher());
+        road.hideAndRelease();
+        EXPECT_EQ(root->selected, nullptr);
+        EXPECT_FALSE(item->IsActive());
+        EXPECT_FALSE(rows->shown);
+        Settle();
+        EXPECT_FALSE(window->IsShown());
+        std::vector<const wxWindow*> parts = {root->infoPanel, root->indicator, rows->indicator, root->editMenu->modifyButton};
+        for (const ButtonImpl* row : rows->items)
+            parts.push_back(row);
+        for (const ButtonImpl* each : root->items)
+            parts.push_back(each);
+        for (const wxWindow* part : parts) {
+            EXPECT_FALSE(part->IsShown()) << part->GetLabel();
+            EXPECT_FALSE(probe.IsOnScreen(part)) << part->GetLabel();
+        }
+        const bool clear = PumpUntil([&] { return probe.Pixels(area.x, area.y, area.width, area.height) == desktop; });
+        const std::string shot = zyntest::ScreenshotOf(area, std::string("launcher-gone-") + road.shot + ".png");
+        EXPECT_TRUE(clear) << "the launcher left something on screen: " << shot;
+    }
+    HotkeyManager::ClearHotkey();
+    HotkeyManager::SetEnable(wasEnabled);
+    HotkeyManager::SetHotkeyWindow(nullptr);
 }

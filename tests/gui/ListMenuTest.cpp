@@ -319,22 +319,14 @@ TEST_F(ListMenuTest, LongPressOnABuiltInRowWarnsAndLockedLongPressDoesNothing)
     EXPECT_TRUE(Ran(1)); // locked: the release still runs the row
 }
 
-TEST_F(ListMenuTest, DeleteRefusesWithTheWarning)
+// The refusals of every kind of menu: MenuTree.EveryKindRefusesToDeleteItsLastItemAndWarns.
+TEST_F(ListMenuTest, DeleteShortensTheList)
 {
     ListMenu* list = Open(2);
     list->Append("Option", ACTION_PREFERENCE, "", ICON_OPTION);
-    for (unsigned index : {0u, 3u, 4u}) {
-        EXPECT_FALSE(list->Delete(index)) << index;
-        EXPECT_TRUE(WarningShown()) << index;
-        Settle();
-    }
     EXPECT_TRUE(list->Delete(1));
     EXPECT_EQ(list->GetCount(), 2u);
     EXPECT_EQ(list->columnHeight, 100);
-    ListMenu* single = Open(1);
-    EXPECT_FALSE(single->Delete(1));
-    EXPECT_TRUE(WarningShown());
-    EXPECT_EQ(single->GetCount(), 1u);
 }
 
 TEST_F(ListMenuTest, InsertEditsANewRowAndPutsItBeforeTheIndex)

@@ -21,6 +21,7 @@ using zyntest::LauncherTest;
 using zyntest::LogCapture;
 using zyntest::PumpUntil;
 using zyntest::Row;
+using zyntest::WarningShown;
 
 namespace {
 
@@ -335,6 +336,50 @@ TEST_F(MenuTree, TheIndicatorMarksItemsWhoseListIsOpen)
     EXPECT_FALSE(menu->indicator->IsShown());
     menu->SelectItem(nullptr);
     EXPECT_FALSE(menu->indicator->IsShown());
+}
+
+// Every kind of menu refuses to delete its only item, an item that is not there
+// and a built-in item: it shows the warning and keeps its items.
+TEST_F(MenuTree, EveryKindRefusesToDeleteItsLastItemAndWarns)
+{
+    const std::string tab = "<item><name>c1</name><icon><normal/><hover/><press/></icon></item>";
+    struct Case {
+        const char* kind;
+        std::string menu;     // with one item
+        std::string items;    // the elements of the menu the built-in item is added to
+        const char* builtIn;  // added with its action and icon
+        int action, icon;
+        std::vector<unsigned> refused; // then
+    };
+    const std::vector<Case> cases = {
+        {"icon", "<menu type='1'>" + Icon("i1") + "</menu>", Icon("i1"), "Settings", ACTION_SUBMENU, ICON_OPTION, {0, 3, 2}},
+        {"catalog", "<menu type='2'>" + tab + "</menu>", tab, "Plug-ins", ACTION_SUBMENU, ICON_HELP, {0, 3, 2}},
+        {"list", "<menu type='3'>" + Row("r1") + "</menu>", Row("r1") + Row("r2"), "Option", ACTION_PREFERENCE, ICON_OPTION,
+         {0, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        MenuImpl* single = BuildFrom(Owner(), c.menu);
+        ASSERT_TRUE(single->Show(true));
+        Settle();
+        EXPECT_FALSE(single->Delete(1));
+        EXPECT_TRUE(WarningShown());
+        EXPECT_EQ(single->GetCount(), 1u);
+        Settle();
+
+        const std::string type = c.menu.substr(0, c.menu.find('>') + 1);
+        MenuImpl* menu = BuildFrom(Owner(), type + c.items + "</menu>");
+        ASSERT_TRUE(menu->Show(true));
+        Settle();
+        menu->Append(c.builtIn, c.action, "", c.icon);
+        const unsigned count = menu->GetCount();
+        for (unsigned index : c.refused) {
+            EXPECT_FALSE(menu->Delete(index)) << index;
+            EXPECT_TRUE(WarningShown()) << index;
+            Settle();
+        }
+        EXPECT_EQ(menu->GetCount(), count);
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "LogCapture.h"
 #include "Picture.h"
 #include "ZynObject.h"
-#include "zplat/Windows.h"
+#include "zplat/FakeWindowService.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 // hot key switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,7 +18,9 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -531,6 +536,53 @@ TEST_F(PreferenceFrameTest, SoundPageOffersOnlyItsSwitch)
     }
 }
 
+// The lightness (0..255) of the darkest pixel of a list's rows on screen: its text.
+int DarkestRowPixel(const wxListCtrl* list)
+{
+    wxRect first, last;
+    if (!list->GetItemRect(0, first) || !list->GetItemRect(list->GetItemCount() - 1, last))
+        return -1;
+    const wxPoint at = list->ClientToScreen(first.GetTopLeft());
+    zyntest::ScreenProbe probe;
+    const std::vector<uint32_t> pixels = probe.Pixels(at.x, at.y, first.width, last.GetBottom() - first.y);
+    int darkest = 256;
+    for (uint32_t p : pixels)
+        darkest = std::min(darkest, static_cast<int>(((p >> 16 & 0xFF) * 30 + (p >> 8 & 0xFF) * 59 + (p & 0xFF) * 11) / 100));
+    return pixels.empty() ? -1 : darkest;
+}
+
+// The lists that take no input are drawn so: the Sounds page's always, the
+// Plug-ins page's while its master switch is off; their text is drawn in the
+// system's disabled text colour, and the Plug-ins list's darkens with the switch.
+TEST_F(PreferenceFrameTest, ListsThatTakeNoInputAreDrawnDisabled)
+{
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const int disabled = (grey.Red() * 30 + grey.Green() * 59 + grey.Blue() * 11) / 100;
+    int shade = -1;
+    // The list's text is on screen (some pixel dark enough for text) in the disabled colour.
+    const auto greyText = [&](const wxListCtrl* list) {
+        return zyntest::PumpUntil([&] {
+            shade = DarkestRowPixel(list);
+            return shade >= disabled - 8 && shade <= disabled + 40;
+        });
+    };
+    PreferenceFrame& f = Open();
+    ShowPage(PreferenceFrame::ID_TOOL_SOUNDS, f.soundPanel);
+    EXPECT_TRUE(greyText(f.soundPanel->ListCtrlEventList)) << "the sounds list's text is " << shade << ", the disabled text " << disabled;
+    zyntest::ScreenshotOf(f.soundPanel->ListCtrlEventList->GetScreenRect(), "preferences-sounds-list.png");
+
+    ShowPage(PreferenceFrame::ID_TOOL_PLUGINS, f.pluginPanel);
+    PluginPanel& p = *f.pluginPanel;
+    int enabled = -1;
+    ASSERT_TRUE(zyntest::PumpUntil([&] { return (enabled = DarkestRowPixel(p.ListCtrlPlugin)) >= 0 && enabled < disabled - 30; }))
+        << "the plug-ins list's text is " << enabled;
+    ClickAndWait(p.CheckBoxPlugin, wxEVT_CHECKBOX);
+    EXPECT_TRUE(greyText(p.ListCtrlPlugin)) << "switched off, the plug-ins list's text is " << shade << ", the disabled text " << disabled;
+    zyntest::ScreenshotOf(p.ListCtrlPlugin->GetScreenRect(), "preferences-plugins-list-off.png");
+    ClickAndWait(p.CheckBoxPlugin, wxEVT_CHECKBOX);
+    EXPECT_TRUE(zyntest::PumpUntil([&] { return DarkestRowPixel(p.ListCtrlPlugin) == enabled; })) << "switched on again";
+}
+
 TEST_F(PreferenceFrameTest, StandsAboveTheFullScreenLauncherAndTakesClicks)
 {
     // A full-screen themed window, as the launcher is.
@@ -571,6 +623,29 @@ TEST_F(PreferenceFrameTest, AboutPageShowsTheProgramAndLinksTheProductPage)
     EXPECT_EQ(site.find('/', 8), wxString::npos) << "the label names the host only";
     EXPECT_EQ(a.HyperlinkCtrlTavrel->GetURL(), site + "/post/develop/zyn-utils/");
     EXPECT_TRUE(a.StaticTextPelloy->GetLabel().Contains("@"));
+}
+
+// The About page's link opens the product page as the launcher's actions open an
+// address: with no browser the opener's failure comes as the launcher's error box,
+// and what the opener said goes to the log, not to the terminal.
+TEST_F(PreferenceFrameTest, TheAboutPagesLinkWithNoBrowserShowsTheErrorBoxOfTheActions)
+{
+    const std::string bin = appDir / "bin";
+    std::filesystem::create_directory(bin);
+    zyntest::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms(0755));
+    const std::string oldPath = getenv("PATH");
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+    PreferenceFrame& f = Open();
+    ShowPage(PreferenceFrame::ID_TOOL_ABOUT, f.aboutPanel);
+    const std::string page = f.aboutPanel->HyperlinkCtrlTavrel->GetURL().utf8_string();
+    zyntest::LogCapture capture;
+    ClickAndWait(f.aboutPanel->HyperlinkCtrlTavrel, wxEVT_HYPERLINK, false);
+    const bool reported = zyntest::PumpUntil([&] { return !capture.Texts(wxLOG_Error).empty(); }, 10000);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(reported) << capture.Text();
+    EXPECT_EQ(capture.Texts(wxLOG_Error), std::vector<std::string>{"Cannot open \"" + page + "\": xdg-open ended with status 3."});
+    EXPECT_TRUE(capture.Contains("xdg-open: no method available for opening '" + page + "'")) << capture.Text();
 }
 
 // A load case: the keys stored before the window opens and what its pages show.

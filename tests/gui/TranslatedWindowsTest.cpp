@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,15 +19,18 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/collpane.h>
+#include <wx/filedlg.h>
 #include <wx/filepicker.h>
 #include <wx/generic/aboutdlgg.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 #include <wx/weakref.h>
@@ -38,12 +42,15 @@
 #include "HotkeyManager.h"
 #include "IconPickerDialog.h"
 #include "IconSettingDialog.h"
+#include "ImageWidget.h"
+#include "InfoOptionPanel.h"
 #include "InfoPanel.h"
 #include "PreferenceFrame.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
+#include "XClient.h"
 #include "ZynUtils.h"
 
 namespace {
@@ -344,4 +351,122 @@ TEST_F(TranslatedWindows, TheIconChoosersPathFieldsShowAWholePath)
         EXPECT_GE(field->GetClientSize().x, field->GetTextExtent(path).x) << picker->GetName();
     }
     DestroyAndWait(chooser);
+}
+
+// Lets the next modal dialog show; once it is on screen, hands it to seen and ends it with Cancel.
+class DialogHook : public wxModalDialogHook {
+public:
+    explicit DialogHook(std::function<void(wxDialog*)> seen) : seen(std::move(seen))
+    {
+        Register();
+        timer.Bind(wxEVT_TIMER, &DialogHook::OnTimer, this);
+    }
+    ~DialogHook() override
+    {
+        timer.Stop();
+        Unregister();
+    }
+    // A dialog came.
+    bool Entered() const { return entered; }
+
+protected:
+    int Enter(wxDialog* d) override
+    {
+        entered = true;
+        dialog = d;
+        timer.Start(20);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override
+    {
+        dialog = nullptr;
+        timer.Stop();
+    }
+
+private:
+    void OnTimer(wxTimerEvent&)
+    {
+        if (!dialog || !dialog->IsShownOnScreen())
+            return;
+        timer.Stop();
+        wxDialog* shown = dialog;
+        seen(shown);
+        shown->EndModal(wxID_CANCEL);
+    }
+
+    std::function<void(wxDialog*)> seen;
+    wxDialog* dialog = nullptr;
+    bool entered = false;
+    wxTimer timer;
+};
+
+// The toolkit's texts of the file choosers: the image widget's dialog is titled
+// "Select a file", and the pickers' filter of a bare pattern is "Files (...)"; the
+// toolkit passes neither through a catalog of its own, so the program's carries them.
+TEST_F(TranslatedWindows, FileChoosersShowTheirTitleAndFilterInChinese)
+{
+    for (const char* text : {"Files (%s)", "Select a file"})
+        ASSERT_TRUE(catalog.count(text) && !catalog.at(text).empty()) << "\"" << text << "\" is not in the catalog";
+    const wxString filter = wxString::Format(catalog.at("Files (%s)"), PngWildcard);
+    zyntest::XClient input;
+    const auto click = [&](const wxWindow* window) {
+        const wxRect r = window->GetScreenRect();
+        input.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+        input.Button(1, true);
+        input.Button(1, false);
+    };
+    // Opens the dialog of a window with a click; its title and filter, and a screenshot.
+    const auto open = [&](const wxWindow* at, const std::string& shotName, wxString& title, wxString& filterName) {
+        bool shot = false;
+        DialogHook hook([&](wxDialog* dialog) {
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
+            title = files ? files->GetMessage() : dialog->GetTitle(); // a file chooser's title
+            filterName = zyntest::FileChooserFilterName(dialog);
+            if (!shotName.empty())
+                Screenshot(dialog, shotName);
+            shot = true;
+        });
+        // Clicked again while nothing came: the window may not take input yet.
+        int polls = 0;
+        EXPECT_TRUE(zyntest::PumpUntil([&] {
+            if (!hook.Entered() && polls++ % 50 == 0)
+                click(at);
+            return shot;
+        }, 10000)) << "no dialog opened for " << shotName;
+    };
+    // The pickers of the icon chooser and of the item editor's panel page.
+    auto* chooser = new IconPickerDialog(nullptr);
+    auto* editor = new IconSettingDialog(nullptr, IconSettingDialog::ITEM_KIND_ICON);
+    editor->PanelInfo->FilePickerCtrlImage->Enable();
+    const struct {
+        wxTopLevelWindow* window;
+        wxFilePickerCtrl* picker;
+        const char* title;
+        const char* shot;
+    } pickers[] = {
+        {chooser, chooser->FilePickerCtrlNormal, "Select an icon", "zh_CN-icon-picker-files"},
+        {chooser, chooser->FilePickerCtrlPress, "Select the press icon", ""},
+        {editor, editor->PanelInfo->FilePickerCtrlImage, "Select a background image", ""},
+    };
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.title);
+        for (wxTopLevelWindow* window : {static_cast<wxTopLevelWindow*>(chooser), static_cast<wxTopLevelWindow*>(editor)})
+            window->Show(window == p.window);
+        ASSERT_TRUE(zyntest::PumpUntil([&] { return p.picker->IsShownOnScreen(); }));
+        wxString title, filterName;
+        open(p.picker->GetPickerCtrl(), p.shot, title, filterName);
+        EXPECT_EQ(title, catalog.at(p.title));
+        EXPECT_EQ(filterName, filter);
+    }
+    DestroyAndWait(editor);
+    DestroyAndWait(chooser);
+
+    // The image widget's dialog, opened by a click on the widget.
+    auto widget = std::make_unique<ImageWidget>(nullptr);
+    widget->Show(true);
+    ASSERT_TRUE(zyntest::PumpUntil([&] { return widget->imageWindow->IsShownOnScreen(); }));
+    wxString title, filterName;
+    open(widget->imageWindow, "zh_CN-image-widget-files", title, filterName);
+    EXPECT_EQ(title, catalog.at("Select a file"));
+    widget.reset();
 }

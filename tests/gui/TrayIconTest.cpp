@@ -27,7 +27,7 @@
 #include "XClient.h"
 #include "ZynObject.h"
 #include "ZynUtils.h"
-#include "zplat/Input.h"
+#include "zplat/FakeInput.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // positions they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,11 +38,13 @@
 #include "ZynObject.h"
 #include "ZynUtils.h"
 #include "zplat/Clock.h"
-#include "zplat/SystemInfo.h"
+#include "zplat/FakeSystemInfo.h"
+#include "zplat/FakeWindowService.h"
 
 using zyntest::NearRgb;
 using zyntest::PumpUntil;
 using zyntest::SamePixels;
+using zyntest::ScreenshotOf;
 
 namespace {
 
@@ -102,17 +105,6 @@ public:
     int motions = 0;
     int releases = 0;
 };
-
-// Writes the screen's rect to build/screenshots/name; the path written.
-std::string ScreenshotOf(const wxRect& r, const std::string& name)
-{
-    const std::string dir = std::filesystem::path(ZYN_BIN_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    const std::string path = dir + "/" + name;
-    zyntest::Shell("import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
-                   std::to_string(r.x) + "+" + std::to_string(r.y) + " '" + path + "'");
-    return path;
-}
 
 // The first fully opaque pixel of the picture's middle row, in picture coordinates.
 wxPoint OpaquePoint(const Picture& picture)
@@ -461,7 +453,7 @@ TEST_F(WidgetDesk, DraggingTheHPBarMovesItsIconAlongAndThePlaceIsWrittenAtTheEnd
     EXPECT_EQ(bar->barWindow->GetPosition(), wxPoint(490, 290));
     EXPECT_EQ(bar->iconWindow->GetPosition(), wxPoint(492, 324));
     EXPECT_TRUE(PumpUntil([&] { return probe.IsAbove(bar->iconWindow, bar->barWindow); })) << "the helmet went under the bar";
-    ScreenshotOf(wxRect(440, 240, 480, 190), "hp-bar-after-drag.png");
+    zyntest::ScreenshotOf(wxRect(440, 240, 480, 190), "hp-bar-after-drag.png");
     int sx = 0, sy = 0, w = 0, h = 0;
     ASSERT_TRUE(probe.Geometry(bar->iconWindow, sx, sy, w, h));
     EXPECT_EQ(wxPoint(sx, sy), wxPoint(492, 324));
@@ -580,6 +572,50 @@ TEST_F(WidgetDesk, ImageWidgetClickChoosesAPictureButADragOrAModalWindowNever)
     widget.reset();
     EXPECT_EQ(Key(cfg::ImageWidgetPosX), 740);
     EXPECT_EQ(Key(cfg::ImageWidgetPosY), 340);
+}
+
+// Each picture chosen shows at once, whole and at its own size, whatever the size
+// of the one before: every pixel of the window is the new picture's.
+TEST_F(WidgetDesk, ImageWidgetShowsEachChosenPictureAtItsOwnSizeAtOnce)
+{
+    struct Pick {
+        const char* file;
+        int width, height;
+        wxColour colour;
+    };
+    const Pick picks[] = {{"red.png", 120, 90, *wxRED},
+                          {"blue.png", 60, 200, *wxBLUE},
+                          {"green.png", 300, 50, *wxGREEN},
+                          {"yellow.png", 40, 40, *wxYELLOW},
+                          {"cyan.png", 160, 120, *wxCYAN}};
+    auto widget = std::make_unique<ImageWidget>(nullptr);
+    widget->Show(true);
+    wxWindow* window = widget->imageWindow;
+    const wxPoint place = window->GetPosition();
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.file);
+        const std::string path = WritePng(app / pick.file, pick.width, pick.height, pick.colour);
+        DialogAnswer answer([&](wxDialog* d) {
+            auto* files = static_cast<wxFileDialog*>(d);
+            files->SetPath(wxString::FromUTF8(path));
+            PumpUntil([&] { return files->GetPath() == wxString::FromUTF8(path); });
+            return wxID_OK;
+        });
+        // Within the widget as it stands, away from where the last pick was pressed.
+        const wxRect before = window->GetScreenRect();
+        Click(before.GetPosition() + wxPoint(before.width / 3, before.height / 3));
+        ASSERT_TRUE(PumpUntil([&] { return answer.shown == 1; }));
+        EXPECT_EQ(window->GetRect(), wxRect(place, wxSize(pick.width, pick.height)));
+        const uint32_t rgb = pick.colour.GetRGB();
+        const uint32_t expected = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+        bool whole = PumpUntil([&] {
+            const std::vector<uint32_t> shown = probe.Pixels(place.x, place.y, pick.width, pick.height);
+            return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](uint32_t p) { return NearRgb(p, expected); });
+        });
+        const std::string shot = zyntest::ScreenshotOf(wxRect(place - wxPoint(20, 20), wxSize(340, 240)),
+                                                       std::string("image-widget-") + pick.file);
+        EXPECT_TRUE(whole) << "the window does not show the new picture whole: " << shot;
+    }
 }
 
 // ---- system monitor ----
@@ -891,7 +927,7 @@ TEST_F(WidgetDesk, DialogsAWidgetOpensStandAboveIt)
                     probe.IsAbove(dialog, image.imageWindow);
             covers = !NearRgb(probe.Pixel(c.at.x, c.at.y), widgetPixel);
             if (above && covers)
-                ScreenshotOf(wxRect(0, 0, 1920, 1080), c.screenshot);
+                zyntest::ScreenshotOf(wxRect(0, 0, 1920, 1080), c.screenshot);
             if ((above && covers) || ++ticks > 250)
                 dialog->EndModal(wxID_CANCEL);
         });

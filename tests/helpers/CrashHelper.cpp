@@ -1,8 +1,10 @@
 // A small program for the crash handler's tests: it installs the program's crash
 // handler and then dies the way it is told.
-//   zyn-crash-helper LOG MARKER overflow|segv
+//   zyn-crash-helper LOG MARKER overflow|segv|again
 // LOG is the log the report is appended to; the report process (this program again,
 // started by the handler) writes "shown" to MARKER in place of showing the box.
+// "again" installs the handler a second time, with the report as it then stands
+// (and the log set apart), before the fault.
 #include <signal.h>
 
 #include <cstdio>
@@ -41,17 +43,24 @@ int main(int argc, char** argv)
         return std::fclose(file) == 0 ? 0 : 1;
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s LOG MARKER overflow|segv\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LOG MARKER overflow|segv|again\n", argv[0]);
         return 2;
     }
     setenv("ZYN_CRASH_HELPER_MARKER", argv[2], 1);
+    const std::string how = argv[3];
     zplat::CrashReport report;
-    report.text = "Crash helper report";
-    report.logPath = argv[1];
+    report.text = how == "again" ? "A report not yet translated" : "Crash helper report";
+    report.logPath = how == "again" ? "" : argv[1];
     report.envFlag = ReportFlag;
     if (!zplat::InstallCrashHandler(report))
         return 3;
-    if (std::string(argv[3]) == "overflow")
+    if (how == "again") {
+        report.text = "Crash helper report";
+        if (!zplat::InstallCrashHandler(report))
+            return 3;
+        zplat::SetCrashLogPath(argv[1]);
+    }
+    if (how == "overflow")
         return Recurse(0);
     raise(SIGSEGV);
     return 4;

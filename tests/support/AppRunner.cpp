@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,18 @@
 extern char** environ;
 
 namespace zyntest {
+
+bool OpensInstanceLock(pid_t pid)
+{
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        const std::string::size_type folder = target.rfind("/zyn-utils");
+        if (folder != std::string::npos && target.size() > 5 && target.compare(target.size() - 5, 5, ".lock") == 0)
+            return true;
+    }
+    return false;
+}
 
 AppRunner::AppRunner()
 {
@@ -73,8 +86,32 @@ void AppRunner::WriteQuietVerboseCore(const std::string& moreCatalogs, const Set
     WriteCore(QuietVerboseCatalogs(settings, moreCatalogs));
 }
 
-pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name)
+pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::string& name, const std::string& workDir)
 {
+    return Launch(extraEnv, name, -1, workDir);
+}
+
+std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::string>& extraEnv)
+{
+    int gate[2];
+    if (pipe2(gate, O_CLOEXEC) != 0)
+        return {};
+    std::vector<pid_t> started;
+    for (int i = 0; i < count; ++i)
+        started.push_back(Launch(extraEnv, "zyn-utils", gate[0], ""));
+    // One byte for each, in one write: they all wake up together.
+    const std::string bytes(count, 'x');
+    if (write(gate[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        started.clear();
+    close(gate[0]);
+    close(gate[1]);
+    return started;
+}
+
+pid_t AppRunner::Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate,
+                        const std::string& workDir)
+{
+    const std::string runIn = workDir.empty() ? dir.Path() : workDir;
     const std::string program = dir / name;
     const std::string output = dir / "output.txt";
     // extraEnv replaces variables of the same name (getenv would find the first one);
@@ -104,7 +141,12 @@ pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::stri
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(125);
-        if (chdir(dir.Path().c_str()) != 0)
+        if (gate >= 0) {
+            char byte;
+            while (read(gate, &byte, 1) < 0 && errno == EINTR) {
+            }
+        }
+        if (chdir(runIn.c_str()) != 0)
             _exit(126);
         const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(fd, STDOUT_FILENO);

@@ -12,6 +12,10 @@
 
 namespace zyntest {
 
+// Whether the process has the program's instance lock file open: a start does from
+// its first look for another instance on, whether it got the lock or waits for it.
+bool OpensInstanceLock(pid_t pid);
+
 class AppRunner {
 public:
     AppRunner();  // copies the build's application directory
@@ -32,8 +36,12 @@ public:
 
     // Starts the program (another instance when one runs already), or another program of
     // the application directory; extraEnv as "NAME=VALUE" replaces those variables, a bare
-    // "NAME" removes NAME.
-    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils");
+    // "NAME" removes NAME. It runs in workDir, the application directory when empty.
+    pid_t Start(const std::vector<std::string>& extraEnv = {}, const std::string& name = "zyn-utils",
+                const std::string& workDir = "");
+    // Starts count instances at the same instant: each process is made and held
+    // first, then all of them are let go at once.
+    std::vector<pid_t> StartTogether(int count, const std::vector<std::string>& extraEnv = {});
     bool WaitForLog(const std::string& text, int timeoutMs = 15000) const;
     // Waits until the display knows the start is complete (the program's ready
     // selection has an owner). The server handles a client's requests in order, so
@@ -53,6 +61,9 @@ public:
     int AnswerBoxOrTerminate(const std::string& box, pid_t pid);
 
 private:
+    // Forks the program; the child first reads a byte from gate (a pipe's read end) unless it is -1.
+    pid_t Launch(const std::vector<std::string>& extraEnv, const std::string& name, int gate, const std::string& workDir);
+
     TempDir dir;
     std::vector<pid_t> pids;
 };

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace zyntest {
 
@@ -30,11 +32,22 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& args)
         _exit(127);
     }
     close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = pid > 0 ? read(fds[0], buf, sizeof buf - 1) : 0; // written once the server is ready
+    // Written once the server is ready: the number, then a line end in a write of its
+    // own. The pipe stays open until that line end is in, or the server would die
+    // writing it (and its number would soon be another server's).
+    std::string number;
+    char c = 0;
+    while (pid > 0 && c != '\n') {
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        number += c;
+    }
     close(fds[0]);
-    if (n > 0)
-        display = ":" + std::to_string(std::atoi(buf));
+    if (c == '\n')
+        display = ":" + std::to_string(std::atoi(number.c_str()));
 }
 
 PrivateXServer::~PrivateXServer()

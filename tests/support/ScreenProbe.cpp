@@ -11,6 +11,7 @@
 
 #include <wx/window.h>
 
+#include "DisplayWindows.h"
 #include "TestSupport.h"
 #include "XClient.h"
 
@@ -37,6 +38,16 @@ wxString ExpanderLabel(const wxWindow* window)
     return label ? wxString::FromUTF8(label) : wxString();
 }
 
+wxString FileChooserFilterName(const wxWindow* window)
+{
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    if (!widget || !GTK_IS_FILE_CHOOSER(widget))
+        return wxString();
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
+    const char* name = filter ? gtk_file_filter_get_name(filter) : nullptr;
+    return name ? wxString::FromUTF8(name) : wxString();
+}
+
 ScreenProbe::ScreenProbe() : display(XOpenDisplay(nullptr)) {}
 
 ScreenProbe::~ScreenProbe()
@@ -54,6 +65,22 @@ uint32_t ScreenProbe::Pixel(int x, int y)
     const uint32_t value = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
     XDestroyImage(image);
     return value;
+}
+
+std::vector<uint32_t> ScreenProbe::Pixels(int x, int y, int width, int height)
+{
+    Display* d = D(display);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col)
+            out.push_back(static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
 }
 
 void ScreenProbe::Click(int x, int y)
@@ -99,18 +126,7 @@ bool ScreenProbe::WindowManagerSync()
 
 unsigned long ScreenProbe::TopLevelOf(const wxWindow* window)
 {
-    Display* d = D(display);
-    Window xid = XidOf(window);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (xid && XQueryTree(d, xid, &root, &parent, &children, &count)) {
-        if (children)
-            XFree(children);
-        if (parent == root)
-            return xid;
-        xid = parent;
-    }
-    return 0;
+    return TopLevelWindow(D(display), XidOf(window));
 }
 
 bool ScreenProbe::IsOnScreen(const wxWindow* window)
@@ -164,16 +180,7 @@ void ScreenProbe::DestroyForeignWindow(unsigned long window)
 
 bool ScreenProbe::IsAboveWindow(const wxWindow* window, unsigned long other)
 {
-    Display* d = D(display);
-    Window xid = other, root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (xid && XQueryTree(d, xid, &root, &parent, &children, &count)) { // up to its frame
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        xid = parent;
-    }
+    const Window xid = TopLevelWindow(D(display), other); // its frame
     const unsigned long mine = TopLevelOf(window);
     const std::vector<unsigned long> order = StackingOrder();
     const auto im = std::find(order.begin(), order.end(), mine), io = std::find(order.begin(), order.end(), xid);

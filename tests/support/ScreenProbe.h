@@ -24,6 +24,8 @@ public:
     bool IsOk() const { return display != nullptr; }
     // 0x00RRGGBB of the screen at (x, y).
     uint32_t Pixel(int x, int y);
+    // 0x00RRGGBB of every pixel of the screen's rectangle, row by row; empty when it cannot be read.
+    std::vector<uint32_t> Pixels(int x, int y, int width, int height);
     // Moves the pointer there and clicks the left button, as an XClient of the
     // probe's own: from the first click on the probe holds the display's input lock.
     void Click(int x, int y);
@@ -59,6 +61,9 @@ private:
 
 // The label a native expander (the toolkit's collapsible pane) shows; empty for other windows.
 wxString ExpanderLabel(const wxWindow* window);
+// The name of the filter a native file chooser (a file dialog, or a picker's
+// button) offers; empty for other windows.
+wxString FileChooserFilterName(const wxWindow* window);
 
 // |a - b| <= tolerance for each of the three channels.
 bool NearRgb(uint32_t a, uint32_t b, int tolerance = 3);

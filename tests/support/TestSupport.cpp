@@ -28,7 +28,7 @@
 #include "Picture.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
-#include "zplat/Sound.h"
+#include "zplat/FakeSoundPlayer.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -179,6 +179,17 @@ std::string Shell(const std::string& command)
     return out;
 }
 
+std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::string& display)
+{
+    const std::string dir = std::filesystem::path(ZYN_BIN_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/" + name;
+    Shell("import " + (display.empty() ? "" : "-display " + display + " ") + "-window root -crop " +
+          std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+          std::to_string(r.y) + " +repage '" + path + "'");
+    return path;
+}
+
 namespace {
 
 // The window's title: its UTF-8 name, or else its plain name.
@@ -226,9 +237,9 @@ Window FindTitled(Display* d, Window w, const std::string& title, bool onlyShown
 
 } // namespace
 
-std::string FindWindow(const std::string& title, bool onlyShown)
+std::string FindWindow(const std::string& title, bool onlyShown, const std::string& display)
 {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = XOpenDisplay(display.empty() ? nullptr : display.c_str());
     if (!d)
         return "";
     // Windows of other clients come and go while the tree is walked: the errors

@@ -67,10 +67,14 @@ bool SamePixels(const Picture& a, const Picture& b, const wxRect& area);
 
 // Runs a shell command and gives its standard output.
 std::string Shell(const std::string& command);
+// Writes the screen's rect (of the display named, or the session's) to
+// build/screenshots/name for review; the path written.
+std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::string& display = "");
 
 // The X id of the first window titled exactly title, or "" when there is none;
-// with onlyShown, of the first one that is shown.
-std::string FindWindow(const std::string& title, bool onlyShown = false);
+// with onlyShown, of the first one that is shown. On the session's display, or
+// on the one named (":N").
+std::string FindWindow(const std::string& title, bool onlyShown = false, const std::string& display = "");
 // The same, waiting up to timeoutMs for one to appear.
 std::string WaitForWindow(const std::string& title, int timeoutMs = 15000);
 // Kills the process that shows window (an X window id), when there is one.

@@ -42,7 +42,8 @@ Death RunHelper(const zyntest::TempDir& dir, const std::string& how)
 
 TEST(CrashHandler, TheReportIsWrittenAndShownForAFaultAndForAStackOverflow)
 {
-    for (const char* how : {"segv", "overflow"}) {
+    // "again": installed a second time with the report's texts as they then are.
+    for (const char* how : {"segv", "overflow", "again"}) {
         SCOPED_TRACE(how);
         zyntest::TempDir dir;
         const Death death = RunHelper(dir, how);

@@ -16,6 +16,7 @@
 #include "ConfigKeys.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "WriteCases.h"
 
 using zyntest::ReadFile;
 using zyntest::WriteFile;
@@ -86,7 +87,7 @@ TEST_F(FileConfigTest, MissingFileGivesDefaultsAndExitWritesExactlyTheWrittenKey
         "    <property key=\"HPName\" value=\"&lt;Ann &amp; &quot;Bo&quot;&gt; \xC3\xA9\"/>\n"
         "  </config>\n"
         "</Core>\n");
-    EXPECT_FALSE(Exists("Configs/Core.xml.tmp"));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(CorePath()), std::vector<std::string>{});
 
     // The next run reads back what was written.
     ConfigImpl* again = GetConfig(cfg::Core);
@@ -260,6 +261,55 @@ TEST_F(FileConfigTest, ALinkedFileIsWrittenWhereItLivesAndTheLinkStays)
     DestroyAllConfigs();
 }
 
+// What stands at the file's name when the settings are written decides, whatever
+// stood there when they were read: a link to a regular file is written through and
+// stays; anything else is kept aside and a regular file takes its place.
+TEST_F(FileConfigTest, AtTheWriteALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
+{
+    for (const zyntest::InPlaceCase& c : zyntest::InPlaceCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        WriteCore(std::string(kHeader) + "<Core/>\n");
+        ConfigImpl* core = GetConfig(cfg::Core);
+        core->WriteBool(cfg::General, cfg::CheckUpdate, false);
+        std::filesystem::remove(CorePath());
+        if (!c.make(CorePath(), scratch.Path())) {
+            DestroyAllConfigs();
+            continue; // a device node needs the right to make one
+        }
+        zyntest::LogCapture log;
+        EXPECT_TRUE(core->Flush()) << log.Text();
+        EXPECT_TRUE(zyntest::WrittenAsAsked(c, CorePath(), scratch.Path(), "<property key=\"CheckUpdate\" value=\"0\"/>"));
+        EXPECT_EQ(log.Contains("\"" + CorePath() + "\" is not a regular file nor a link to one; it is kept as \"" +
+                               CorePath() + ".bak\" and a file is written in its place."),
+                  !c.writtenThrough)
+            << log.Text();
+        DestroyAllConfigs();
+        std::filesystem::remove_all(CorePath());
+        std::filesystem::remove_all(CorePath() + ".bak");
+    }
+}
+
+// Nothing at the name the writes once went through holds a save, and the save leaves it as it is.
+TEST_F(FileConfigTest, NothingAtATemporaryNameHoldsTheSave)
+{
+    for (const zyntest::AtTemporaryCase& c : zyntest::AtTemporaryCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        WriteCore(std::string(kHeader) + "<Core/>\n");
+        c.make(CorePath() + ".tmp", scratch.Path());
+        ConfigImpl* core = GetConfig(cfg::Core);
+        core->WriteBool(cfg::General, cfg::CheckUpdate, false);
+        zyntest::LogCapture log;
+        EXPECT_TRUE(core->Flush()) << log.Text();
+        EXPECT_NE(ReadFile(CorePath()).find("<property key=\"CheckUpdate\" value=\"0\"/>"), std::string::npos);
+        EXPECT_TRUE(c.stays(CorePath() + ".tmp"));
+        EXPECT_EQ(zyntest::FreshTemporariesOf(CorePath()), std::vector<std::string>{});
+        DestroyAllConfigs();
+        std::filesystem::remove_all(CorePath() + ".tmp");
+    }
+}
+
 // Writes that cannot finish: the old file stays as it was and the failure is logged.
 TEST_F(FileConfigTest, AFailedWriteKeepsTheOldFileAndIsReported)
 {
@@ -302,7 +352,7 @@ TEST_F(FileConfigTest, AFailedWriteKeepsTheOldFileAndIsReported)
         ASSERT_TRUE(setup.apply(app / "Configs", false)) << std::strerror(errno);
         EXPECT_FALSE(flushed);
         EXPECT_EQ(ReadFile(CorePath()), old);
-        EXPECT_FALSE(Exists("Configs/Core.xml.tmp"));
+        EXPECT_EQ(zyntest::FreshTemporariesOf(CorePath()), std::vector<std::string>{});
         EXPECT_TRUE(log.Contains("1 Can not save \"Configs/Core.xml\"")) << log.Text();
 
         EXPECT_TRUE(core->Flush()) << "the same write succeeds once there is room";
@@ -347,6 +397,11 @@ TEST_F(FileConfigTest, HostileFilesAreRefusedAndKeptOrReadAndWrittenFlat)
         // Written in time in step with their number: 100,000 held the exit for over a minute.
         {"many keys and catalogs", "<Core><config catalog=\"C\">" + Repeat("<p/>", 200000) + key + "</config>" +
                                        Repeat("<c/>", 200000) + "</Core>", ""},
+        // Entities of the file's own: a reference in a text is never expanded, so the read is not whole.
+        {"an entity in a text", "<!DOCTYPE Core [<!ENTITY n \"note\">]><Core><config catalog=\"C\">" + key +
+                                    "&n;</config></Core>", "the entity reference \"&n;\" at line 1 is not expanded"},
+        {"an entity in a value", "<!DOCTYPE Core [<!ENTITY v \"v\">]><Core><config catalog=\"C\">"
+                                 "<property key=\"K\" value=\"&v;\"/></config></Core>", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

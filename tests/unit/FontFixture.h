@@ -14,7 +14,7 @@
 #include "FontManager.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
-#include "zplat/Fonts.h"
+#include "zplat/FakeFontLookup.h"
 
 namespace fixture {
 

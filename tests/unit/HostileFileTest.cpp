@@ -17,6 +17,7 @@
 #include "Picture.h"
 #include "RegularFile.h"
 #include "TestSupport.h"
+#include "WriteCases.h"
 #include "ZynWidget.h"
 
 namespace {
@@ -127,12 +128,10 @@ TEST_F(HostileFiles, AFifoIsSkippedAtOnceByEveryReader)
     wxFile file;
     EXPECT_FALSE(RegularFile::Open(wxString::FromUTF8(fifo), file));
     EXPECT_FALSE(RegularFile::IsReadable(wxString::FromUTF8(fifo)));
-    EXPECT_FALSE(RegularFile::IsReplaceable(wxString::FromUTF8(fifo)));
     EXPECT_FALSE(Picture::Load(wxString::FromUTF8(fifo)).IsOk());
     EXPECT_TRUE(log.Contains("is not a regular file; it is skipped.")) << log.Text();
     // A missing file is no FIFO: nothing to say about it, and it may be created.
     EXPECT_FALSE(RegularFile::IsReadable(wxString::FromUTF8(dir / "missing")));
-    EXPECT_TRUE(RegularFile::IsReplaceable(wxString::FromUTF8(dir / "missing")));
     ASSERT_TRUE(zyntest::WriteFile(dir / "plain", "x"));
     EXPECT_TRUE(RegularFile::Open(wxString::FromUTF8(dir / "plain"), file));
     char c = 0;
@@ -140,30 +139,58 @@ TEST_F(HostileFiles, AFifoIsSkippedAtOnceByEveryReader)
     EXPECT_EQ(c, 'x');
 }
 
-TEST_F(HostileFiles, ASaveReplacesAFifoLeftAsItsTemporaryFile)
+TEST_F(HostileFiles, ASaveGoesThroughAFreshNameAndLeavesWhatStandsAtTheOldOne)
 {
     const std::string target = dir / "launcher.xml";
     Fifo("launcher.xml.tmp");
     wxString error;
-    EXPECT_TRUE(WriteFileAtomically(wxString::FromUTF8(target), "<Launcher/>", error)) << error;
-    EXPECT_EQ(zyntest::ReadFile(target), "<Launcher/>");
-    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_TRUE(WriteFileAtomically(wxString::FromUTF8(target), "<Launcher/>", error)) << error;
+        EXPECT_EQ(zyntest::ReadFile(target), "<Launcher/>");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(target + ".tmp"));
+    EXPECT_EQ(zyntest::FreshTemporariesOf(target), std::vector<std::string>{});
 }
 
-TEST_F(HostileFiles, LeftoverTemporariesAreRemovedButFoldersAndOtherFilesStay)
+TEST_F(HostileFiles, OnlyRegularLeftoversOfTheProgramsOwnTemporaryNamesAreRemoved)
 {
+    namespace fs = std::filesystem;
     const std::string target = dir / "Core.xml";
     ASSERT_TRUE(zyntest::WriteFile(target, "kept"));
-    ASSERT_TRUE(zyntest::WriteFile(target + ".tmp", "<Core"));
+    // Of the program's own making: removed, each with its line.
+    const std::vector<std::string> leftovers = {"Core.xml.tmp", "Core.xml.tmp.Ab3dE9", "Core.xml.tmp.000000"};
+    for (const std::string& name : leftovers)
+        ASSERT_TRUE(zyntest::WriteFile(dir / name, "<Core"));
+    // Not files of the program's own, or not of its names: they stay.
+    const std::vector<std::string> others = {"Core.xml.tmp.abc", "Core.xml.tmp.abcdefg", "Core.xml.tmpx",
+                                             "Core.xml.tmp.ab-def", "Other.xml.tmp", "Core.xml.bak"};
+    for (const std::string& name : others)
+        ASSERT_TRUE(zyntest::WriteFile(dir / name, "theirs"));
+    fs::create_directory(dir / "Core.xml.tmp.Folder");
+    Fifo("Core.xml.tmp.FIFO00");
+    fs::create_symlink(dir / "Core.xml.bak", dir / "Core.xml.tmp.Link00");
+
+    zyntest::LogCapture log;
     EXPECT_TRUE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
-    EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+        EXPECT_TRUE(log.Contains(dir / name + "\", left by a save that did not finish.")) << log.Text();
+    }
+    for (const std::string& name : others)
+        EXPECT_EQ(zyntest::ReadFile(dir / name), "theirs") << name;
+    EXPECT_TRUE(fs::is_directory(dir / "Core.xml.tmp.Folder"));
+    EXPECT_TRUE(fs::is_fifo(dir / "Core.xml.tmp.FIFO00"));
+    EXPECT_TRUE(fs::is_symlink(dir / "Core.xml.tmp.Link00"));
     EXPECT_EQ(zyntest::ReadFile(target), "kept");
     EXPECT_FALSE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
-    Fifo("Core.xml.tmp");
+
+    // A file behind a link has its temporary files beside it, where they are looked for.
+    const zyntest::TempDir elsewhere;
+    fs::rename(target, elsewhere / "Core.xml");
+    fs::create_symlink(elsewhere / "Core.xml", target);
+    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "Core.xml.tmp.xyzXYZ", "<Core"));
     EXPECT_TRUE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
-    std::filesystem::create_directory(target + ".tmp");
-    EXPECT_FALSE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
-    EXPECT_TRUE(std::filesystem::is_directory(target + ".tmp"));
+    EXPECT_FALSE(fs::exists(elsewhere / "Core.xml.tmp.xyzXYZ"));
 }
 
 TEST(StoredPosition, AnyStoredNumberGivesAPointOnTheScreen)

@@ -9,7 +9,7 @@
 #include "HotkeyManager.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "zplat/Input.h"
+#include "zplat/FakeInput.h"
 
 using namespace HotkeyManager;
 
@@ -42,6 +42,7 @@ protected:
         ClearHotkey();
         SetGestureType(0);
         SetHotkeyWindow(nullptr);
+        SetGestureShow(nullptr);
         zplat::SetInput(nullptr);
     }
 
@@ -173,6 +174,42 @@ TEST_F(HotkeyManagerTest, TheWatchedPointerDrivesTheGesture)
     SetHook(true);
     input->Play(B::RightDown, 0);
     EXPECT_EQ(input->injectedReleases, 1) << "a plain right press after the restart";
+    EXPECT_FALSE(GetGestureState().armed);
+}
+
+// The gesture's show step: only a complete gesture calls the application's
+// callback, once, from the main loop rather than inside the layer's callback.
+TEST_F(HotkeyManagerTest, ACompleteGestureCallsTheShowCallbackOnceFromTheMainLoop)
+{
+    int shows = 0;
+    SetGestureShow([&] { ++shows; });
+    ASSERT_TRUE(SetEnable(true));
+    ASSERT_TRUE(SetGestureType(1));
+    const int threshold = GetGestureThreshold();
+    using B = zplat::PointerButton;
+    const auto gesture = [&](int drop) {
+        input->Play(B::LeftDown, 100);
+        input->Play(B::RightDown, 100);
+        input->Play(B::LeftUp, 100); // the injected one
+        input->Play(B::RightUp, 100 + drop);
+        input->Play(B::LeftUp, 100 + drop);
+    };
+    gesture(threshold);
+    Deliver();
+    EXPECT_EQ(shows, 0) << "a drop of exactly the threshold is not enough";
+
+    gesture(threshold + 1);
+    EXPECT_EQ(shows, 0) << "queued, not called inside the layer's callback";
+    Deliver();
+    EXPECT_EQ(shows, 1);
+    Deliver();
+    EXPECT_EQ(shows, 1);
+
+    // Without a callback a complete gesture shows nothing.
+    SetGestureShow(nullptr);
+    gesture(threshold + 1);
+    Deliver();
+    EXPECT_EQ(shows, 1);
     EXPECT_FALSE(GetGestureState().armed);
 }
 

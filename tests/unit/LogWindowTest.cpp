@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include <wx/log.h>
@@ -9,17 +14,19 @@
 #include "LogWindow.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
+#include "WriteCases.h"
 
 using zyntest::ReadFile;
 
 namespace {
 
 // Records what the toolkit's log dialog would show instead of showing it.
-class ShownLogWindow : public LogWindow {
+template <class Target>
+class Shown : public Target {
 public:
     std::vector<std::vector<std::string>> shown;
     // Restoring the previous target flushes this one: do it while the recorders still exist.
-    ~ShownLogWindow() override { Flush(); }
+    ~Shown() override { this->Flush(); }
 
 private:
     void DoShowSingleLogMessage(const wxString& message, const wxString&, int) override
@@ -33,6 +40,42 @@ private:
         for (const wxString& m : messages)
             shown.back().push_back(m.utf8_string());
     }
+};
+using ShownLogWindow = Shown<LogWindow>;
+// The toolkit's own box target, as the program has it without the verbose log.
+using ShownLogBoxes = Shown<wxLogGui>;
+
+// What the process writes to standard error while it exists.
+class StandardError {
+public:
+    StandardError() : saved(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~StandardError() { Restore(); }
+    std::string Text()
+    {
+        Restore();
+        return ReadFile(file);
+    }
+
+private:
+    void Restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+
+    zyntest::TempDir dir;
+    std::string file = dir / "stderr.txt";
+    int saved;
 };
 
 class LogWindowTest : public testing::Test {
@@ -145,12 +188,41 @@ TEST_F(LogWindowTest, AfterStopBoxesRecordsReachTheFileButNoBox)
 {
     ShownLogWindow log;
     wxLogError("collected before");
-    log.StopBoxes();
+    StandardError standardError;
+    StopLogBoxes(&log);
     wxLogError("after");
     log.Flush();
     EXPECT_TRUE(log.shown.empty());
     EXPECT_NE(LogFile().find("<Error> collected before\n"), std::string::npos) << LogFile();
     EXPECT_NE(LogFile().find("<Error> after\n"), std::string::npos) << LogFile();
+    // The user sees what was waiting for a box on standard error.
+    const std::string text = standardError.Text();
+    EXPECT_NE(text.find("<Error> collected before"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Error> after"), std::string::npos) << text;
+}
+
+// Without the verbose log the toolkit's box target holds the records: at the end of
+// the session the errors and warnings it holds go to standard error, and so does
+// every later record, with no box.
+TEST_F(LogWindowTest, WithoutTheVerboseLogWaitingErrorsGoToStandardErrorAtTheEnd)
+{
+    auto* boxes = new ShownLogBoxes;
+    wxLog* const previous = wxLog::SetActiveTarget(boxes);
+    wxLogError("refused and kept aside");
+    wxLogWarning("a warning");
+    StandardError standardError;
+    StopLogBoxes(nullptr);
+    wxLogError("said at the end");
+    wxLog::FlushActive();
+    boxes->Flush();
+    const std::string text = standardError.Text();
+    EXPECT_TRUE(boxes->shown.empty());
+    EXPECT_NE(text.find("<Error> refused and kept aside"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Warning> a warning"), std::string::npos) << text;
+    EXPECT_NE(text.find("said at the end"), std::string::npos) << text;
+    EXPECT_NE(wxLog::GetActiveTarget(), boxes);
+    delete wxLog::SetActiveTarget(previous);
+    delete boxes;
 }
 
 TEST_F(LogWindowTest, AFileThatCannotBeOpenedIsReportedAndRecordsStillReachTheDialog)
@@ -165,6 +237,26 @@ TEST_F(LogWindowTest, AFileThatCannotBeOpenedIsReportedAndRecordsStillReachTheDi
     log.Flush();
     ASSERT_EQ(log.shown.size(), 2u);
     EXPECT_EQ(log.shown[1], (std::vector<std::string>{"still collected", "next"}));
+}
+
+// The log file keeps the rule of every file the program writes: a link to a regular
+// file is written through and stays; anything else is kept aside and a file takes its place.
+TEST_F(LogWindowTest, ALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
+{
+    const std::string path = app / "Verbose.log";
+    for (const zyntest::InPlaceCase& c : zyntest::InPlaceCases()) {
+        SCOPED_TRACE(c.name);
+        const zyntest::TempDir scratch;
+        if (!c.make(path, scratch.Path()))
+            continue; // a device node needs the right to make one
+        {
+            ShownLogWindow log;
+            wxLogMessage("recorded");
+        }
+        EXPECT_TRUE(zyntest::WrittenAsAsked(c, path, scratch.Path(), "<Message> recorded\n"));
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path + ".bak");
+    }
 }
 
 } // namespace

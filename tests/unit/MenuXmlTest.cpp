@@ -179,7 +179,18 @@ TEST(MenuXml, HostileFilesAreRefusedOrReadWhole)
         {"a mebibyte of newlines", "<Launcher><name>x" + std::string(1 << 20, '\n') + "</name></Launcher>", "", (1 << 20) + 1},
         {"newlines as references", "<Launcher><name>" + Repeat("&#10;", 1 << 18) + "</name></Launcher>", "", 1 << 18},
         {"not well-formed", "<Launcher><name>", "Error parsing xml, no element found at line 1.", 0},
-        {"an entity of its own", "<!DOCTYPE L [<!ENTITY a \"aaaaaaaaaa\">]><Launcher><name>&a;&a;</name></Launcher>", "", 0},
+        // Entities of the file's own are never expanded: a reference to one leaves the read short.
+        {"an entity of its own", "<!DOCTYPE L [<!ENTITY a \"aaaaaaaaaa\">]><Launcher><name>&a;&a;</name></Launcher>",
+         "Error parsing xml, the entity reference \"&a;\" at line 1 is not expanded.", 0},
+        {"an entity on a later line", "<!DOCTYPE L [\n<!ENTITY t \"Terminal\">\n]>\n<Launcher>\n<name>x&t;</name></Launcher>",
+         "Error parsing xml, the entity reference \"&t;\" at line 5 is not expanded.", 0},
+        {"an external entity", "<!DOCTYPE L [<!ENTITY e SYSTEM \"/etc/hostname\">]><Launcher><name>&e;</name></Launcher>",
+         "Error parsing xml, the entity reference \"&e;\" at line 1 is not expanded.", 0},
+        {"an entity of an outside definition", "<!DOCTYPE L SYSTEM \"l.dtd\"><Launcher><name>&u;</name></Launcher>",
+         "Error parsing xml, the entity reference \"&u;\" at line 1 is not expanded.", 0},
+        {"an entity declared but not used", "<!DOCTYPE L [<!ENTITY a \"a\">]><Launcher><name>ab</name></Launcher>", "", 2},
+        {"predefined and character references", "<Launcher><name>&amp;&lt;&#65;&#x42;</name></Launcher>", "", 4},
+        {"an undeclared entity", "<Launcher><name>&u;</name></Launcher>", "Error parsing xml, undefined entity at line 1.", 0},
     };
     const zyntest::TempDir dir;
     for (const Case& c : cases) {

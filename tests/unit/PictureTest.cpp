@@ -2,7 +2,9 @@
 
 #include <wx/image.h>
 
+#include "LogCapture.h"
 #include "Picture.h"
+#include "TestSupport.h"
 
 TEST(Picture, ImageRoundTripPremultiplies)
 {
@@ -85,4 +87,34 @@ TEST(Picture, MaskColourBecomesTransparent)
     ASSERT_TRUE(p.IsOk());
     EXPECT_EQ(p.GetPixel(0, 0), 0xFFC86432u);
     EXPECT_EQ(p.GetPixel(1, 0), 0u);
+}
+
+// A picture file that fails to load shows no box (an error-level record, which
+// the toolkit's own message would be); a read error is logged with the file's
+// name and the reason. /proc/self/mem is a regular file whose first read fails
+// with an input/output error.
+TEST(Picture, AFileThatFailsToLoadIsNamedInTheLogAndShowsNoBox)
+{
+    zyntest::TempDir dir;
+    const std::string broken = dir / "broken.png";
+    // A PNG signature and header chunk with nothing after them.
+    const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0,    0,   0,   4,   0,    0,    0,    4,    8, 6, 0, 0,  0,   0,   0,   0};
+    ASSERT_TRUE(zyntest::WriteFile(broken, std::string(reinterpret_cast<const char*>(head), sizeof head)));
+    struct Case {
+        std::string path;
+        std::vector<std::string> info; // the program's own lines
+    };
+    const Case cases[] = {
+        {"/proc/self/mem", {"\"/proc/self/mem\" is not loaded: it cannot be read (Input/output error)."}},
+        {broken, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        zyntest::LogCapture log;
+        EXPECT_FALSE(Picture::Load(wxString::FromUTF8(c.path)).IsOk());
+        EXPECT_TRUE(log.Texts(wxLOG_Error).empty()) << log.Text();
+        EXPECT_TRUE(log.Texts(wxLOG_Warning).empty()) << log.Text();
+        EXPECT_EQ(log.Texts(wxLOG_Info), c.info) << log.Text();
+    }
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "SoundManager.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "zplat/Sound.h"
+#include "zplat/FakeSoundPlayer.h"
 
 namespace {
 
@@ -136,8 +139,8 @@ TEST_F(SoundManagerTest, ASoundThatCannotStartIsReportedAsFalse)
     EXPECT_TRUE(log.Contains("Sound 3 cannot be played: no sound device.")) << log.Text();
 }
 
-// What the sound library says and why a sound failed reach the verbose log once
-// each, however many sounds meet the same cause.
+// What the sound library says reaches the verbose log once, however many sounds
+// meet it, and why a sound failed once for each sound.
 TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
 {
     ASSERT_TRUE(SoundManager::Initial());
@@ -159,7 +162,8 @@ TEST_F(SoundManagerTest, TheSoundLibrarysWordsAndEachFailureAreLoggedOnce)
     };
     EXPECT_EQ(count("The sound library says: " + said), 1u) << log.Text();
     EXPECT_EQ(count("Evaluate error"), 1u) << log.Text();
-    EXPECT_EQ(count("cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 1 cannot be played: the device is taken."), 1u) << log.Text();
+    EXPECT_EQ(count("Sound 3 cannot be played: the device is taken."), 1u) << log.Text();
 }
 
 // The real player: a file it cannot play is a failure, never a silent success.
@@ -171,24 +175,52 @@ TEST(CanberraPlayer, ReportsASoundItCannotPlay)
     EXPECT_FALSE(error.empty());
 }
 
-// Without a sound device (as in the test session) the device is tried once: the
-// first sound fails with ALSA's words, the next ones fail at once without any.
+// Sets an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            before = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (before)
+            setenv(name, before->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
+// Without a sound device the device is tried once: the first sound fails with
+// ALSA's words, the next ones fail at once without any. The sound library is
+// sent to an ALSA device that no configuration defines, so no machine has it,
+// whatever it plays otherwise. Every failure says the device is missing, the
+// first too, never the file.
 TEST(CanberraPlayer, AMissingDeviceIsTriedOnce)
 {
+    const ScopedEnv driver("CANBERRA_DRIVER", "alsa");
+    const ScopedEnv device("CANBERRA_DEVICE", "zyn-test-no-such-device");
     zplat::SetSoundPlayer(nullptr);
     zplat::SoundPlayer& player = zplat::GetSoundPlayer();
     const std::string press = zyntest::AppDirOfBuild() + "/Sounds/press.wav";
     std::string error;
-    if (player.Play(3, press, error))
-        GTEST_SKIP() << "this system plays sounds";
+    ASSERT_FALSE(player.Play(3, press, error)) << "played on a device that does not exist";
     const std::vector<std::string> said = player.TakeMessages();
-    if (said.empty())
-        GTEST_SKIP() << "the sound library failed without a word: " << error;
+    ASSERT_FALSE(said.empty()) << "the sound library failed without a word: " << error;
+    EXPECT_NE(said.front().find("zyn-test-no-such-device"), std::string::npos) << said.front();
+    EXPECT_EQ(error, "there is no sound device");
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(player.Play(3, press, error));
         EXPECT_EQ(error, "there is no sound device");
         EXPECT_TRUE(player.TakeMessages().empty());
     }
+    zplat::SetSoundPlayer(nullptr); // the next player opens the sound library afresh
 }
 
 // What other tests use to check their sounds: the build's own files all load.

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "TestSupport.h"
-#include "zplat/SystemInfo.h"
+#include "zplat/FakeSystemInfo.h"
 
 namespace {
 

@@ -188,3 +188,43 @@ TEST(UpdateInfo, AsksInTheLanguageOfTheCatalog)
     EXPECT_EQ(U8(UpdateQuestion(info)), "发现新版本！\n版本：Alpha2\n\n日期：2013.03.10\n要在开发页面上查看吗？");
     wxTranslations::Set(nullptr);
 }
+
+// The question shows the version's first line up to its first control character
+// or bidirectional control: a line break (LF or CR LF) shows as the line's break,
+// anything else cuts the line there, so no NUL, escape or reordering reaches the box.
+TEST(UpdateInfo, TheShownVersionEndsAtTheFirstControlCharacter)
+{
+    const struct {
+        const char* name;
+        std::string version; // UTF-8
+        std::string shown;
+    } cases[] = {
+        {"plain", "Alpha2", "Alpha2"},
+        {"line feed", "Alpha2\nmore", "Alpha2\n"},
+        {"CR LF", "Alpha2\r\nmore", "Alpha2\n"},
+        {"lone CR", "Alpha2\rmore", "Alpha2"},
+        {"NUL", std::string("Alpha2\0hidden", 13), "Alpha2"},
+        {"escape", "Alpha2\x1b[2Jcleared", "Alpha2"},
+        {"tab", "Alpha2\tnext", "Alpha2"},
+        {"DEL", "Alpha2\x7fx", "Alpha2"},
+        {"C1 next line", "Alpha2\xc2\x85x", "Alpha2"},
+        {"LRM", "Alpha2\xe2\x80\x8ex", "Alpha2"},
+        {"RLM", "Alpha2\xe2\x80\x8fx", "Alpha2"},
+        {"LRE", "Alpha2\xe2\x80\xaax", "Alpha2"},
+        {"RLO", "Alpha2\xe2\x80\xaex", "Alpha2"},
+        {"LRI", "Alpha2\xe2\x81\xa6x", "Alpha2"},
+        {"PDI", "Alpha2\xe2\x81\xa9x", "Alpha2"},
+        {"RLO first", "\xe2\x80\xae" "2ahplA", ""},
+        {"other marks stay", "Alpha\xe2\x80\x94" "2 \xe5\x8f\x91\xe5\xb8\x83", "Alpha\xe2\x80\x94" "2 \xe5\x8f\x91\xe5\xb8\x83"},
+        {"long line", std::string(100, 'v'), std::string(64, 'v')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(U8(ShownVersion(wxString::FromUTF8(c.version.data(), c.version.size()))), c.shown);
+    }
+    // The whole road: a fetched text with CR LF line ends and a bidirectional override.
+    UpdateInfo info;
+    ASSERT_TRUE(info.ReadText(wxString::FromUTF8("2013.03.10 Alpha2\xe2\x80\xae" "evil\r\n")));
+    EXPECT_EQ(U8(UpdateQuestion(info)),
+              "New version found!\nVersion: Alpha2\nDate: 2013.03.10\nWould you like to check it on the develop page?");
+}

@@ -16,7 +16,9 @@ struct CrashReport {
 };
 
 // Installs the handler for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT. The report
-// process is this executable again, started with envFlag in its environment.
+// process is this executable again, started with envFlag in its environment. Called
+// again, it prepares the report anew (its texts translated, say); the X connection
+// it drops is the toolkit's as open at the last call.
 bool InstallCrashHandler(const CrashReport& report);
 
 // The log the report is appended to from now on; empty for none.

@@ -2,7 +2,6 @@
 // the way the desktop's own text rendering would choose it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -26,20 +25,5 @@ public:
 FontLookup& GetFontLookup();
 // Installs lookup (owned); nullptr restores fontconfig.
 void SetFontLookup(std::unique_ptr<FontLookup> lookup);
-
-// A lookup that answers from a table keyed by family, for tests.
-class FakeFontLookup : public FontLookup {
-public:
-    std::map<std::string, FontFile> answers;
-
-    bool Find(const std::string& family, const std::string&, FontFile& out) override
-    {
-        const auto it = answers.find(family);
-        if (it == answers.end())
-            return false;
-        out = it->second;
-        return true;
-    }
-};
 
 } // namespace zplat

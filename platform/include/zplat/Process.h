@@ -14,6 +14,9 @@ void KeepUserEnvironment();
 // That environment as "NAME=VALUE" entries; the present one when none was kept.
 std::vector<std::string> UserEnvironment();
 
+// The folder of this program's executable file; empty when the system cannot tell.
+std::string ExecutableDir();
+
 // How a started program ended.
 struct ProcessEnd {
     int exitCode = -1;  // -1 when a signal ended it
@@ -25,8 +28,9 @@ struct ProcessEnd {
 // returns at once; false, with the reason in error, when it cannot be started.
 // With onEnd, what it writes to its standard output and error is collected instead
 // of reaching this program's terminal (what it leaves running writes on into the
-// void), and onEnd is called on the GUI thread once it has ended.
+// void), and onEnd is called on the GUI thread once it has ended. With pid, it
+// is given the started program's process id.
 bool StartProcess(const std::vector<std::string>& argv, std::string& error,
-                  std::function<void(const ProcessEnd&)> onEnd = {});
+                  std::function<void(const ProcessEnd&)> onEnd = {}, int* pid = nullptr);
 
 } // namespace zplat

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "zplat/InstanceLock.h"
+
 namespace zplat {
 
 class Session {
@@ -17,19 +19,29 @@ public:
     // "the XTEST extension", "the X Input 2 extension", "the SHAPE extension".
     virtual std::vector<std::string> MissingDisplayFeatures() = 0;
 
-    // Claims the one-instance token of the display. False when another instance
-    // holds it; that instance is then asked to show its launcher.
-    virtual bool ClaimInstance() = 0;
+    // Claims the instance lock of the user on this display, by the rule of
+    // ClaimStart (waiting at most about ten seconds). When the lock cannot be used at
+    // all the start goes on with lockProblem saying why.
+    virtual StartClaim ClaimInstance(std::string& lockProblem) = 0;
     // Called on the GUI thread when a later start asks this instance to show itself.
     virtual void SetShowRequestHandler(std::function<void()> handler) = 0;
-    virtual void ReleaseInstance() = 0;
-    // Tells the display that the start is complete (a second selection, owned
-    // by the same window), which scripts and tests wait for.
+    // Tells the display that the start is complete: from now on this instance
+    // accepts show requests (and scripts and tests that wait for the start see it).
     virtual void AnnounceReady() = 0;
+    // The end has begun: show requests are no longer taken, and a later start
+    // waits for the lock instead of asking this instance.
+    virtual void EndShowRequests() = 0;
+    // Lets go of the lock, once everything the program saves is written: a start
+    // that waits for it runs from then on.
+    virtual void ReleaseInstance() = 0;
 
     // Called on the GUI thread when the session asks the program to end
     // (SIGTERM, SIGINT, SIGHUP), so that it can save and exit cleanly.
     virtual void SetTerminateHandler(std::function<void()> handler) = 0;
+    // Called when the connection to the display is lost, from inside the display
+    // library: what it does must not need the display. The process then ends with
+    // status 1.
+    virtual void SetDisplayLostHandler(std::function<void()> handler) = 0;
 };
 
 // Answers every open toolkit dialog as its window's close button would, so the
@@ -41,28 +53,5 @@ void CloseToolkitDialogs();
 Session& GetSession();
 // Installs session (owned); nullptr restores the X11 session.
 void SetSession(std::unique_ptr<Session> session);
-
-// A session that answers from its fields, for tests without a display.
-class FakeSession : public Session {
-public:
-    std::vector<std::string> missing;
-    bool otherInstance = false;
-    int showRequestsSent = 0;
-    std::function<void()> handler;
-
-    std::vector<std::string> MissingDisplayFeatures() override { return missing; }
-    bool ClaimInstance() override
-    {
-        if (otherInstance)
-            ++showRequestsSent;
-        return !otherInstance;
-    }
-    void SetShowRequestHandler(std::function<void()> h) override { handler = std::move(h); }
-    void ReleaseInstance() override {}
-    void AnnounceReady() override { ready = true; }
-    bool ready = false;
-    void SetTerminateHandler(std::function<void()> h) override { terminate = std::move(h); }
-    std::function<void()> terminate;
-};
 
 } // namespace zplat

@@ -1,11 +1,10 @@
 // Event sounds: short sound files played in the background by the desktop's
 // event-sound service (libcanberra), which, unlike the toolkit's OSS player,
-// reports when a sound cannot be played. Tests install a FakeSoundPlayer.
+// reports when a sound cannot be played. Tests install a fake (platform/fake).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zplat {
@@ -26,30 +25,5 @@ public:
 SoundPlayer& GetSoundPlayer();
 // Installs player (owned); nullptr restores libcanberra.
 void SetSoundPlayer(std::unique_ptr<SoundPlayer> player);
-
-// Records every sound it is asked to play; answers playResult.
-class FakeSoundPlayer : public SoundPlayer {
-public:
-    std::vector<std::pair<unsigned, std::string>> played; // id and path, in order
-    bool playResult = true;
-    std::string failure = "no sound device"; // the reason of a failed play
-    std::vector<std::string> messages; // handed out by the next TakeMessages
-
-    bool Play(unsigned id, const std::string& path, std::string& error) override
-    {
-        played.emplace_back(id, path);
-        if (!playResult)
-            error = failure;
-        return playResult;
-    }
-    std::vector<std::string> TakeMessages() override { return std::move(messages); }
-    int PlayCount(unsigned id) const
-    {
-        int n = 0;
-        for (const auto& p : played)
-            n += p.first == id;
-        return n;
-    }
-};
 
 } // namespace zplat

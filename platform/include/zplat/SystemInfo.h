@@ -1,13 +1,12 @@
 // What the desktop widgets show of the machine: processor times, physical
 // memory and the battery charge. The Linux reader takes them from /proc and
-// /sys; tests install a FakeSystemInfo that answers from tables.
+// /sys; tests install a fake that answers from tables (platform/fake).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace zplat {
 
@@ -52,24 +51,6 @@ public:
 
 private:
     std::string root;
-};
-
-// Answers from its tables and counts the questions.
-class FakeSystemInfo : public SystemInfo {
-public:
-    // Answered in turn; the last one again once the table is used up. Empty: failure.
-    std::vector<CpuTimes> cpuSamples;
-    bool memoryOk = true;
-    MemoryStatus memory;
-    std::optional<int> battery;
-
-    size_t cpuReads = 0;
-    int memoryReads = 0;
-    int batteryReads = 0;
-
-    bool ReadCpuTimes(CpuTimes& times) override;
-    bool ReadMemory(MemoryStatus& out) override;
-    std::optional<int> BatteryPercent() override;
 };
 
 } // namespace zplat

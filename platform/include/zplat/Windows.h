@@ -13,8 +13,10 @@
 
 namespace zplat {
 
+// Themed windows are override-redirect whatever their kind: no window manager
+// frames or lists them, so none is in a task list or a pager.
 enum class WindowKind {
-    Tool,       // kept out of the taskbar and the pager
+    Tool,       // any themed window
     App,        // the launcher
     NoActivate, // never takes the focus, not even when clicked
     Modal,      // a modal question: above the program's toolkit windows too
@@ -35,10 +37,16 @@ struct WindowRect {
 // With solid, the window shows the one premultiplied colour `colour` all
 // over instead: the server holds it, so no picture is copied or put, and a
 // window mapped later is filled at once.
+// With screen, the window shows what the screen shows under rect now, before
+// the window maps, darkened as black at opacity `shade` laid over it would
+// darken it: the server copies it, no picture travels. For a backdrop that
+// no compositor blends.
 struct WindowPush {
     const PixelView* picture = nullptr;
     bool solid = false;
     uint32_t colour = 0;
+    bool screen = false;
+    uint8_t shade = 0;
     WindowRect rect;
     bool move = false;
     uint8_t alpha = 255;
@@ -80,52 +88,20 @@ public:
     // rule leaves it alone (desktop widgets).
     virtual void Lower(void* handle) = 0;
 
-    // Whether translucency is shown (a compositing manager runs).
+    // Whether translucency is shown (a compositing manager runs). The
+    // service follows a compositor that starts or ends while the program
+    // runs, and shapes the windows for it as it goes.
     virtual bool IsComposited() = 0;
+
+    // The top-level windows of process pid (a helper the program started,
+    // known by their _NET_WM_PID) count as the program's own dialogs: while
+    // one is shown the themed windows stand below it. 0 forgets the helper.
+    virtual void SetHelperProcess(int pid) = 0;
 };
 
 // The service in use: the X11 one unless a test installed another.
 WindowService& GetWindowService();
 // Installs service (owned); nullptr restores the X11 one.
 void SetWindowService(std::unique_ptr<WindowService> service);
-
-// Records what it is asked, for tests without a display.
-class FakeWindowService : public WindowService {
-public:
-    struct Record {
-        WindowKind kind = WindowKind::Tool;
-        void* owner = nullptr;
-        WindowRect rect;
-        uint8_t alpha = 255;
-        int pushes = 0;
-        int contentPushes = 0;
-        int raises = 0;
-        int lowers = 0;
-        int readies = 0;
-        std::vector<uint32_t> content; // rect.width x rect.height of the last picture
-    };
-
-    bool Prepare(void* handle, WindowKind kind) override;
-    void SetKind(void* handle, WindowKind kind) override;
-    void Forget(void* handle) override;
-    bool Push(void* handle, const WindowPush& push) override;
-    void SetGeometry(void* handle, const WindowRect& rect) override;
-    bool GetOrigin(void* handle, int& x, int& y) override;
-    void Ready(void* handle) override;
-    bool SetOwner(void* handle, void* owner) override;
-    void Raise(void* handle) override;
-    void Lower(void* handle) override;
-    bool IsComposited() override { return composited; }
-
-    // nullptr when the window is not known.
-    const Record* Find(void* handle) const;
-
-    bool composited = true;
-    bool refuses = false; // Prepare takes no window
-    std::vector<std::pair<void*, Record>> windows;
-
-private:
-    Record* Get(void* handle);
-};
 
 } // namespace zplat

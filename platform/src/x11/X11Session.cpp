@@ -1,6 +1,7 @@
-// The one-instance token is a selection owned by a small unmapped window of
-// ours: the server arbitrates it, frees it when the process dies, and a client
-// message reaches the owner whether the launcher is mapped or not.
+// An instance exists while its process holds the instance lock; it accepts show
+// requests while a small unmapped window of its own owns a selection: the
+// server frees it when the process dies, and a client message reaches the owner
+// whether the launcher is mapped or not.
 #include "zplat/Session.h"
 
 #include "Backend.h"
@@ -15,17 +16,28 @@
 #include <gtk/gtk.h>
 #include <glib-unix.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include <wx/app.h>
 
 namespace zplat {
 namespace {
 
+// Owned from the end of the start until the end begins: the instance accepts show requests.
 const char kInstanceSelection[] = "_ZYN_UTILS_LAUNCHER";
-// Owned by the same window once the start is complete: the instance token is
-// claimed first, before anything is opened, so it cannot mean "ready".
+// Owned with it, under the name scripts and tests wait for.
 const char kReadySelection[] = "_ZYN_UTILS_READY";
 const char kShowMessage[] = "_ZYN_UTILS_SHOW";
+// How long a start waits for an instance that is starting or ending.
+const uint32_t kClaimBoundMs = 10000;
+
+// Called from Xlib, which passes no data of ours.
+std::function<void()> DisplayLostHandler;
 
 class X11Session : public Session {
 public:
@@ -47,30 +59,25 @@ public:
         return missing;
     }
 
-    bool ClaimInstance() override
+    StartClaim ClaimInstance(std::string& lockProblem) override
     {
         Display* d = x11::GetDisplay();
-        if (!d)
-            return true; // nothing to arbitrate without a display
-        const Atom selection = XInternAtom(d, kInstanceSelection, False);
-        const Window owner = XGetSelectionOwner(d, selection);
-        if (owner != None) {
-            SendShow(d, owner);
-            return false;
-        }
-        window = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
-        XStoreName(d, window, "Zyn Utils - Launcher");
-        XSetSelectionOwner(d, selection, window, CurrentTime);
-        if (XGetSelectionOwner(d, selection) != window) { // lost a race with another start
-            XDestroyWindow(d, window);
-            window = 0;
-            if (const Window other = XGetSelectionOwner(d, selection))
-                SendShow(d, other);
-            return false;
-        }
-        gdk_window_add_filter(nullptr, &X11Session::Filter, this);
-        filtering = true;
-        return true;
+        const char* name = d ? DisplayString(d) : getenv("DISPLAY");
+        const std::string display = name ? name : "";
+        StartProbes probes;
+        probes.takeLock = [&] { return lock.TryTake(display, lockProblem); };
+        probes.askToShow = [d] {
+            const Window owner = d ? XGetSelectionOwner(d, XInternAtom(d, kInstanceSelection, False)) : None;
+            if (owner != None)
+                SendShow(d, owner);
+            return owner != None;
+        };
+        probes.now = [] {
+            using namespace std::chrono;
+            return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+        };
+        probes.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        return ClaimStart(probes, kClaimBoundMs);
     }
 
     void SetShowRequestHandler(std::function<void()> h) override { handler = std::move(h); }
@@ -78,9 +85,31 @@ public:
     void AnnounceReady() override
     {
         Display* d = x11::GetDisplay();
+        if (!d)
+            return;
+        if (!window) {
+            window = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+            XStoreName(d, window, "Zyn Utils - Launcher");
+            gdk_window_add_filter(nullptr, &X11Session::Filter, this);
+            filtering = true;
+        }
+        accepting = true;
+        for (const char* selection : {kInstanceSelection, kReadySelection})
+            XSetSelectionOwner(d, XInternAtom(d, selection, False), window, CurrentTime);
+        XFlush(d);
+    }
+
+    void EndShowRequests() override
+    {
+        accepting = false;
+        Display* d = x11::GetDisplay();
         if (!d || !window)
             return;
-        XSetSelectionOwner(d, XInternAtom(d, kReadySelection, False), window, CurrentTime);
+        for (const char* selection : {kInstanceSelection, kReadySelection}) {
+            const Atom atom = XInternAtom(d, selection, False);
+            if (XGetSelectionOwner(d, atom) == window)
+                XSetSelectionOwner(d, atom, None, CurrentTime);
+        }
         XFlush(d);
     }
 
@@ -92,6 +121,13 @@ public:
             for (int sig : {SIGTERM, SIGINT, SIGHUP})
                 signalSources.push_back(g_unix_signal_add(sig, &X11Session::OnSignal, this));
         }
+    }
+
+    void SetDisplayLostHandler(std::function<void()> h) override
+    {
+        DisplayLostHandler = std::move(h);
+        // In place of GDK's, which ends the process at once; set after GDK opened the display.
+        XSetIOErrorHandler(&X11Session::OnDisplayLost);
     }
 
     void ReleaseInstance() override
@@ -110,6 +146,8 @@ public:
             }
             window = 0;
         }
+        accepting = false;
+        lock.Release();
     }
 
 private:
@@ -146,8 +184,12 @@ private:
         if (ev->type != ClientMessage || ev->xclient.window != self->window)
             return GDK_FILTER_CONTINUE;
         Display* d = x11::GetDisplay();
-        if (d && ev->xclient.message_type == XInternAtom(d, kShowMessage, True) && self->handler)
-            Deliver(self->handler);
+        if (d && ev->xclient.message_type == XInternAtom(d, kShowMessage, True))
+            // Asked again when it runs: the end may have begun in between.
+            Deliver([self] {
+                if (self->accepting && self->handler)
+                    self->handler();
+            });
         return GDK_FILTER_REMOVE;
     }
 
@@ -157,6 +199,20 @@ private:
         if (self->terminate)
             Deliver(self->terminate);
         return G_SOURCE_CONTINUE;
+    }
+
+    // Xlib calls it when the connection is gone and ends the process if it returns.
+    // Nothing here may ask the display again: a second loss would come back here.
+    static int OnDisplayLost(Display*)
+    {
+        static bool lost = false;
+        if (!lost) {
+            lost = true;
+            if (DisplayLostHandler)
+                DisplayLostHandler();
+        }
+        std::fflush(nullptr);
+        _exit(1);
     }
 
     // Runs handler as a toolkit event: called straight from a GLib source, what it does
@@ -169,8 +225,10 @@ private:
             handler();
     }
 
+    InstanceLock lock;
     Window window = 0;
     bool filtering = false;
+    bool accepting = false; // show requests are taken
     std::function<void()> handler;
     std::function<void()> terminate;
     std::vector<guint> signalSources;

@@ -11,7 +11,12 @@
 // the window manager keeps below override-redirect ones; while one is shown,
 // the themed windows are stacked just below it, and go back on top when the
 // last one hides. Desktop widgets are the exception: lowered once, their
-// group stays at the bottom, just above the desktop's own window.
+// group stays at the bottom, just above the desktop's own window. The windows
+// of a helper program the program started (the Updater) count as its dialogs.
+//
+// Without a compositor a window's fully transparent pixels are cut away with
+// its bounding shape. The compositor's selection is followed by events, and
+// every window is shaped or unshaped when the compositor ends or arrives.
 #include "zplat/Windows.h"
 
 #include "Backend.h"
@@ -20,7 +25,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrender.h>
 #include <X11/extensions/shape.h>
+#include <cairo-xlib.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -30,6 +38,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace zplat {
@@ -76,6 +85,9 @@ struct Window32 {
     // no buffer, and a window mapped again is filled without a put.
     bool solid = false;
     uint32_t colour = 0;
+    // The content is a copy of the screen, which the server holds as the
+    // window's background pixmap: no buffer either.
+    Pixmap screen = 0;
     GC gc = nullptr;
     bool readied = false;
     gulong readyHandler = 0; // waits for the map event of the unseen first show
@@ -133,7 +145,7 @@ public:
         // GTK, without the toolkit's creation size as their smallest size.
         gtk_window_set_resizable(GTK_WINDOW(w->widget), TRUE);
         gtk_widget_set_size_request(w->widget, -1, -1);
-        w->clipBounding = !gdk_screen_is_composited(screen);
+        w->clipBounding = !IsComposited();
         // GTK's accessibility root adopts every toplevel it sees shown and
         // connects two handlers to it each time, kept until the window is
         // destroyed: about 2 KB more per open of the launcher. A themed window
@@ -168,6 +180,7 @@ public:
         g_signal_handlers_disconnect_by_func(w.widget, reinterpret_cast<gpointer>(&X11WindowService::OnMap), this);
         for (ImageBuffer& b : w.buffers)
             ReleaseImage(b);
+        DropScreen(x11::GetDisplay(), w);
         if (w.gc)
             XFreeGC(x11::GetDisplay(), w.gc);
         for (auto& other : windows)
@@ -182,7 +195,8 @@ public:
         const int width = push.rect.width, height = push.rect.height;
         if (!w || width <= 0 || height <= 0)
             return false;
-        if (!push.solid && push.picture && (!push.picture->pixels || push.picture->width < width || push.picture->height < height))
+        if (!push.solid && !push.screen && push.picture &&
+            (!push.picture->pixels || push.picture->width < width || push.picture->height < height))
             return false;
         if (!gtk_widget_get_realized(w->widget))
             gtk_widget_realize(w->widget);
@@ -196,9 +210,14 @@ public:
         // when it maps.
         const bool newSolid = push.solid && !(w->solid && w->colour == push.colour && w->contentWidth == width &&
                                               w->contentHeight == height);
-        const bool newPicture = !push.solid && push.picture && !Holds(*w, *push.picture, width, height);
+        const bool newPicture = !push.solid && !push.screen && push.picture && !Holds(*w, *push.picture, width, height);
         bool reshape = false;
-        if (newSolid) {
+        if (push.screen) {
+            const WindowRect under = push.move ? push.rect : WindowRect{w->applied.x, w->applied.y, width, height};
+            if (!TakeScreen(d, *w, under, push.shade))
+                return false;
+            reshape = true;
+        } else if (newSolid) {
             TakeSolid(d, *w, push.colour, width, height);
             reshape = true;
         } else if (newPicture) {
@@ -221,7 +240,7 @@ public:
         Configure(d, *w, rect, push.move);
         if (reshape)
             ApplyShape(d, *w);
-        if ((push.picture || push.solid) && !w->contentOnScreen && gtk_widget_get_mapped(w->widget))
+        if ((push.picture || push.solid || push.screen) && !w->contentOnScreen && gtk_widget_get_mapped(w->widget))
             ShowContent(d, *w);
         XFlush(d);
         return true;
@@ -304,8 +323,24 @@ public:
 
     bool IsComposited() override
     {
+        if (compositorAtom)
+            return composited;
         GdkScreen* screen = gdk_screen_get_default();
         return screen && gdk_screen_is_composited(screen);
+    }
+
+    void SetHelperProcess(int pid) override
+    {
+        Display* d = x11::GetDisplay();
+        if (!d || pid == helperPid)
+            return;
+        InstallHooks();
+        helperPid = pid;
+        WatchRootChildren(d, pid != 0);
+        if (!pid) {
+            for (const HelperWindow& h : std::exchange(helperWindows, {}))
+                DialogGone(d, h.client);
+        }
     }
 
 private:
@@ -330,8 +365,6 @@ private:
     static void ApplyKindHints(Window32& w)
     {
         GtkWindow* window = GTK_WINDOW(w.widget);
-        gtk_window_set_skip_taskbar_hint(window, w.kind != WindowKind::App);
-        gtk_window_set_skip_pager_hint(window, w.kind != WindowKind::App);
         gtk_window_set_accept_focus(window, w.kind != WindowKind::NoActivate);
         gtk_window_set_focus_on_map(window, w.kind == WindowKind::App);
     }
@@ -347,6 +380,7 @@ private:
             // compositor's paint. Asked once here, during the start.
             if (GdkScreen* screen = gdk_screen_get_default())
                 gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"));
+            WatchCompositor();
         }
         if (!mapHook) {
             mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
@@ -388,6 +422,12 @@ private:
             const double a = (w->colour >> 24) / 255.0;
             const auto channel = [&](int shift) { return a > 0 ? ((w->colour >> shift) & 0xFF) / 255.0 / a : 0.0; };
             cairo_set_source_rgba(cr, channel(16), channel(8), channel(0), a);
+        } else if (w->screen) {
+            GdkWindow* gdkWindow = gtk_widget_get_window(w->widget);
+            surface = cairo_xlib_surface_create(x11::GetDisplay(), w->screen,
+                                                gdk_x11_visual_get_xvisual(gdk_window_get_visual(gdkWindow)),
+                                                w->contentWidth, w->contentHeight);
+            cairo_set_source_surface(cr, surface, 0, 0);
         } else if (const XImage* image = w->Image(); image && w->contentWidth > 0) {
             surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->data),
                                                           CAIRO_FORMAT_ARGB32, w->contentWidth, w->contentHeight,
@@ -398,6 +438,10 @@ private:
         }
         cairo_paint(cr);
         cairo_restore(cr);
+        // Now: cairo keeps a paint to the window in a shared-memory copy and writes it
+        // out only when next flushed, which a resize does. Left alone, the next new
+        // size showed this picture over the one put for it.
+        cairo_surface_flush(cairo_get_target(cr));
         if (surface)
             cairo_surface_destroy(surface);
         return FALSE;
@@ -616,9 +660,10 @@ private:
         w.current = next;
         w.contentWidth = width;
         w.contentHeight = height;
-        if (w.solid) {
+        if (w.solid || w.screen) {
             w.solid = false;
             XSetWindowBackgroundPixmap(d, w.xid, None); // the picture is put on map
+            DropScreen(d, w);
         }
         return true;
     }
@@ -640,6 +685,57 @@ private:
         if (colour >> 24)
             w.shape.push_back({0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)});
         XSetWindowBackground(d, w.xid, colour);
+        DropScreen(d, w);
+    }
+
+    // Makes the content what the screen shows in rect now, darkened as black
+    // at opacity shade over it: the server copies the root (with the windows
+    // on it) into a pixmap of the window's depth and darkens it there, before
+    // it handles anything sent later, such as this window's map. The pixmap
+    // is the window's background, painted by the server on every map and clear.
+    bool TakeScreen(Display* d, Window32& w, const WindowRect& rect, uint8_t shade)
+    {
+        GdkWindow* gdkWindow = gtk_widget_get_window(w.widget);
+        GdkVisual* gdkVisual = gdkWindow ? gdk_window_get_visual(gdkWindow) : nullptr;
+        if (!gdkVisual)
+            return false;
+        const int screenNumber = DefaultScreen(d);
+        XRenderPictFormat* from = XRenderFindVisualFormat(d, DefaultVisual(d, screenNumber));
+        XRenderPictFormat* to = XRenderFindVisualFormat(d, gdk_x11_visual_get_xvisual(gdkVisual));
+        if (!from || !to)
+            return false;
+        const unsigned width = static_cast<unsigned>(rect.width), height = static_cast<unsigned>(rect.height);
+        const Pixmap pixmap = XCreatePixmap(d, w.xid, width, height, static_cast<unsigned>(gdk_visual_get_depth(gdkVisual)));
+        XRenderPictureAttributes attributes{};
+        attributes.subwindow_mode = IncludeInferiors;
+        const ::Picture source = XRenderCreatePicture(d, RootWindow(d, screenNumber), from, CPSubwindowMode, &attributes);
+        const ::Picture target = XRenderCreatePicture(d, pixmap, to, 0, nullptr);
+        XRenderComposite(d, PictOpSrc, source, None, target, rect.x, rect.y, 0, 0, 0, 0, width, height);
+        const XRenderColor black{0, 0, 0, static_cast<unsigned short>(shade * 257)};
+        XRenderFillRectangle(d, PictOpOver, target, &black, 0, 0, width, height);
+        XRenderFreePicture(d, source);
+        XRenderFreePicture(d, target);
+
+        for (ImageBuffer& b : w.buffers)
+            ReleaseImage(b);
+        DropScreen(d, w);
+        w.current = 0;
+        w.solid = false;
+        w.screen = pixmap;
+        w.contentWidth = rect.width;
+        w.contentHeight = rect.height;
+        w.contentOnScreen = false;
+        w.shapeAsMask = false;
+        w.shape.assign(1, {0, 0, static_cast<unsigned short>(width), static_cast<unsigned short>(height)});
+        XSetWindowBackgroundPixmap(d, w.xid, pixmap);
+        return true;
+    }
+
+    static void DropScreen(Display* d, Window32& w)
+    {
+        if (w.screen && d)
+            XFreePixmap(d, w.screen); // the server keeps it while it is a background
+        w.screen = 0;
     }
 
     // Puts the stored content on screen: a clear that the server fills with a
@@ -649,6 +745,10 @@ private:
     {
         if (w.solid) {
             XSetWindowBackground(d, w.xid, w.colour);
+            XClearWindow(d, w.xid);
+            w.contentOnScreen = true;
+        } else if (w.screen) {
+            XSetWindowBackgroundPixmap(d, w.xid, w.screen);
             XClearWindow(d, w.xid);
             w.contentOnScreen = true;
         } else if (w.Image() && w.contentWidth > 0) {
@@ -1086,15 +1186,35 @@ private:
         const Window xid = x11::GetWindow(widget);
         if (!xid)
             return TRUE;
-        if (std::find(self->dialogs.begin(), self->dialogs.end(), xid) == self->dialogs.end())
-            self->dialogs.push_back(xid);
-        // Everything themed that stands above the new dialog goes just below it.
-        if (const Window frame = self->LowestDialogFrame(d)) {
-            self->ThemedInStackingOrder(d, false);
-            self->StackGroupBelow(d, frame);
+        self->DialogShown(d, xid);
+        return TRUE;
+    }
+
+    // Everything themed that stands above the new dialog goes just below it.
+    void DialogShown(Display* d, Window client)
+    {
+        if (std::find(dialogs.begin(), dialogs.end(), client) == dialogs.end())
+            dialogs.push_back(client);
+        if (const Window frame = LowestDialogFrame(d)) {
+            ThemedInStackingOrder(d, false);
+            StackGroupBelow(d, frame);
             XFlush(d);
         }
-        return TRUE;
+    }
+
+    // After the last dialog the themed windows go back on top, in the same order.
+    void DialogGone(Display* d, Window client)
+    {
+        auto it = std::find(dialogs.begin(), dialogs.end(), client);
+        if (it == dialogs.end())
+            return;
+        dialogs.erase(it);
+        if (dialogs.empty()) {
+            ThemedInStackingOrder(d, true);
+            for (Window w : group)
+                XRaiseWindow(d, w);
+            XFlush(d);
+        }
     }
 
     static gboolean OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data)
@@ -1104,18 +1224,156 @@ private:
         Display* d = x11::GetDisplay();
         if (!d || !widget || !IsDialogCandidate(widget))
             return TRUE;
-        const Window xid = x11::GetWindow(widget);
-        auto it = std::find(self->dialogs.begin(), self->dialogs.end(), xid);
-        if (it == self->dialogs.end())
-            return TRUE;
-        self->dialogs.erase(it);
-        if (self->dialogs.empty()) {
-            self->ThemedInStackingOrder(d, true); // back on top, in the same order
-            for (Window w : self->group)
-                XRaiseWindow(d, w);
-            XFlush(d);
-        }
+        self->DialogGone(d, x11::GetWindow(widget));
         return TRUE;
+    }
+
+    // ---- a helper program's windows ----
+
+    // Maps and unmaps of the root's children reach this connection while on
+    // (the whole of every other window's life would wake the program);
+    // what the toolkit selected on the root stays.
+    void WatchRootChildren(Display* d, bool on)
+    {
+        if (on == rootChildrenSelected)
+            return;
+        XWindowAttributes attrs{};
+        if (!XGetWindowAttributes(d, DefaultRootWindow(d), &attrs))
+            return;
+        if (on && (attrs.your_event_mask & SubstructureNotifyMask))
+            return; // the toolkit's own selection: its events are its too
+        XSelectInput(d, DefaultRootWindow(d),
+                     on ? attrs.your_event_mask | SubstructureNotifyMask : attrs.your_event_mask & ~SubstructureNotifyMask);
+        XFlush(d);
+        rootChildrenSelected = on;
+        rootChildrenOurs = true;
+    }
+
+    // The root's child that an event about the root's children is about; 0
+    // for any other event.
+    static Window RootChildOf(const XEvent& ev)
+    {
+        const Window root = DefaultRootWindow(ev.xany.display);
+        if (ev.xany.window != root)
+            return 0;
+        Window child = 0;
+        switch (ev.type) {
+        case MapNotify: child = ev.xmap.window; break;
+        case UnmapNotify: child = ev.xunmap.window; break;
+        case DestroyNotify: child = ev.xdestroywindow.window; break;
+        case CreateNotify: child = ev.xcreatewindow.window; break;
+        case ConfigureNotify: child = ev.xconfigure.window; break;
+        case ReparentNotify: child = ev.xreparent.window; break;
+        case GravityNotify: child = ev.xgravity.window; break;
+        case CirculateNotify: child = ev.xcirculate.window; break;
+        default: return 0;
+        }
+        return child == root ? 0 : child;
+    }
+
+    // A child of the root was mapped: when it is a window of the helper, or a
+    // window manager's frame of one, it is a dialog of the program now.
+    void OnRootChildMapped(Display* d, Window top)
+    {
+        if (FindXid(top))
+            return;
+        if (const Window client = HelperClient(d, top)) {
+            helperWindows.push_back({client, top});
+            DialogShown(d, client);
+        }
+    }
+
+    void OnRootChildGone(Display* d, Window top)
+    {
+        auto it = std::find_if(helperWindows.begin(), helperWindows.end(), [top](const HelperWindow& h) { return h.top == top; });
+        if (it == helperWindows.end())
+            return;
+        const Window client = it->client;
+        helperWindows.erase(it);
+        DialogGone(d, client);
+    }
+
+    // The window of the helper in top's tree (top itself, or the client in a
+    // window manager's frame); 0 when there is none.
+    Window HelperClient(Display* d, Window top)
+    {
+        const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+        x11::ErrorTrap trap; // the windows may go away while they are asked
+        std::vector<Window> level{top}, next;
+        for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+            next.clear();
+            for (Window w : level) {
+                if (PidOf(d, w, pidAtom) == helperPid)
+                    return w;
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (XQueryTree(d, w, &root, &parent, &children, &count) && children) {
+                    next.insert(next.end(), children, children + count);
+                    XFree(children);
+                }
+            }
+            level.swap(next);
+        }
+        return 0;
+    }
+
+    static long PidOf(Display* d, Window w, Atom pidAtom)
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &actual, &format, &count, &after, &data) == Success && data) {
+            if (format == 32 && count == 1)
+                pid = *reinterpret_cast<const long*>(data);
+            XFree(data);
+        }
+        return pid;
+    }
+
+    // ---- the compositor ----
+
+    // Follows the owner of the compositor's selection by events: set, or gone
+    // with its window or its connection. The toolkit follows the same
+    // selection on this connection, so its answer so far is the present one.
+    void WatchCompositor()
+    {
+        Display* d = x11::GetDisplay();
+        GdkDisplay* display = gdk_display_get_default();
+        GdkScreen* screen = gdk_screen_get_default();
+        int errorBase = 0;
+        if (!d || !display || !screen || !XFixesQueryExtension(d, &fixesEventBase, &errorBase))
+            return;
+        const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(d));
+        compositorAtom = gdk_x11_get_xatom_by_name_for_display(display, name.c_str());
+        XFixesSelectSelectionInput(d, DefaultRootWindow(d), compositorAtom,
+                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                       XFixesSelectionClientCloseNotifyMask);
+        composited = gdk_screen_is_composited(screen);
+    }
+
+    // The compositor came or went: every window is shaped for what the
+    // screen shows now, and its content shown again where it was cut away.
+    void OnCompositorChange(bool now)
+    {
+        Display* d = x11::GetDisplay();
+        if (now == composited || !d)
+            return;
+        composited = now;
+        for (auto& w : windows) {
+            w->clipBounding = !now;
+            if (!w->xid)
+                continue;
+            if (now)
+                XShapeCombineMask(d, w->xid, ShapeBounding, 0, 0, None, ShapeSet);
+            w->shapeApplied = false;
+            ApplyShape(d, *w);
+            w->contentOnScreen = false;
+            if (gtk_widget_get_mapped(w->widget))
+                ShowContent(d, *w);
+        }
+        XFlush(d);
     }
 
     // A ConfigureNotify of a themed window reports the geometry given last, so
@@ -1124,6 +1382,20 @@ private:
     {
         auto* self = static_cast<X11WindowService*>(data);
         auto* ev = static_cast<XEvent*>(xevent);
+        if (self->fixesEventBase >= 0 && ev->type == self->fixesEventBase + XFixesSelectionNotify) {
+            const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(ev);
+            if (notify->selection == self->compositorAtom)
+                self->OnCompositorChange(notify->subtype == XFixesSetSelectionOwnerNotify && notify->owner != None);
+            return GDK_FILTER_CONTINUE;
+        }
+        if (const Window child = self->helperPid || self->rootChildrenOurs ? RootChildOf(*ev) : 0) {
+            if (self->helperPid && ev->type == MapNotify && !ev->xmap.override_redirect)
+                self->OnRootChildMapped(ev->xany.display, child);
+            else if (ev->type == UnmapNotify || ev->type == DestroyNotify)
+                self->OnRootChildGone(ev->xany.display, child);
+            if (self->rootChildrenOurs)
+                return GDK_FILTER_REMOVE; // selected here, not by the toolkit
+        }
         if (ev->type == DestroyNotify) {
             auto& list = self->dialogs;
             list.erase(std::remove(list.begin(), list.end(), ev->xdestroywindow.window), list.end());
@@ -1159,6 +1431,22 @@ private:
     bool floorKnown = false;
     gulong mapHook = 0;
     gulong unmapHook = 0;
+
+    // The compositor's selection, once it is followed; 0 before.
+    Atom compositorAtom = 0;
+    int fixesEventBase = -1;
+    bool composited = false;
+
+    // A helper program's windows shown now: each client window and the
+    // child of the root that holds it (itself, or a window manager's frame).
+    struct HelperWindow {
+        Window client;
+        Window top;
+    };
+    int helperPid = 0;
+    std::vector<HelperWindow> helperWindows;
+    bool rootChildrenSelected = false; // by this service, now
+    bool rootChildrenOurs = false;     // by this service, ever: the toolkit never asked for these events
 };
 
 using Slot = Backend<WindowService, X11WindowService>;

@@ -1,4 +1,4 @@
-#include "zplat/Input.h"
+#include "zplat/FakeInput.h"
 
 #include <algorithm>
 

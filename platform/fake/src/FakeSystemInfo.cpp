@@ -1,4 +1,4 @@
-#include "zplat/SystemInfo.h"
+#include "zplat/FakeSystemInfo.h"
 
 #include <algorithm>
 
