@@ -56,6 +56,10 @@ public:
     // the owner it is placed against does not move: then an animator need not
     // apply the same end frame to it again.
     bool atRest = false;
+    // Bumped with every counted placement of any object: an animator that sees
+    // it unchanged (but for its own placements) knows that none of its resting
+    // targets moved, without reading a single one.
+    static inline uint64_t allPlacements = 0;
 
 protected:
     Animatable() = default;

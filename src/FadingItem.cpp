@@ -82,6 +82,7 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
         return;
     fade = ViewFade(pos, *parent);
     ++placements;
+    ++allPlacements;
     atRest = false;
     switch (fade.place) {
     case EdgeFade::Outside:

@@ -64,10 +64,10 @@ bool WinFX::Start()
         ax = *a->px;
         ay = *a->py;
     }
+    restingAt.assign(targets.size(), 0);
+    checkedAt.assign(targets.size(), 0);
     for (size_t i = 0; i < targets.size(); ++i) {
-        // A long column's items are far apart in memory: the next ones are asked for ahead.
-        if (i + 8 < targets.size())
-            __builtin_prefetch(targets[i + 8]);
+        PrefetchAhead(i, false, true);
         targets[i]->OnAnimationStart();
         AnimationFrame& start = startFrames[i];
         start = *targets[i]->GetFrame();
@@ -89,7 +89,6 @@ bool WinFX::Start()
     delta.flags = target.flags | first.flags;
     startTick = zplat::TickCount();
     reached = 0;
-    restingAt.assign(targets.size(), 0);
     // An explicit interval: a fresh timer started with -1 runs with interval 0 (a busy loop on GTK).
     return wxTimer::Start(AnimationTickMs, wxTIMER_CONTINUOUS);
 }
@@ -116,21 +115,48 @@ void WinFX::EndState(size_t i, int32_t ax, int32_t ay)
         current.y = endFrames[i].y + ay;
 }
 
+void WinFX::PrefetchAhead(size_t k, bool reverse, bool resting) const
+{
+    constexpr size_t Ahead = 8;
+    if (k + Ahead >= targets.size())
+        return;
+    const size_t j = reverse ? targets.size() - 1 - (k + Ahead) : k + Ahead;
+    if (!resting && j < restingAt.size() && restingAt[j] != 0) // a resting target is mostly not read
+        return;
+    // Its hooks' table and its frame, which span two cache lines.
+    const char* at = reinterpret_cast<const char*>(targets[j]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
 void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
 {
-    if (restingAt.size() != targets.size())
+    if (restingAt.size() != targets.size()) {
         restingAt.assign(targets.size(), 0);
+        checkedAt.assign(targets.size(), 0);
+    }
     if (ax != restAx || ay != restAy) {
         std::fill(restingAt.begin(), restingAt.end(), 0);
         restAx = ax;
         restAy = ay;
     }
+    const uint64_t others = Animatable::allPlacements - ownPlacements;
+    if (restingAt[i] != 0) {
+        if (checkedAt[i] == others)
+            return;
+        const Animatable* t = targets[i];
+        if (t->atRest && t->placements == restingAt[i]) {
+            checkedAt[i] = others;
+            return;
+        }
+    }
     Animatable* t = targets[i];
-    if (restingAt[i] != 0 && t->atRest && t->placements == restingAt[i])
-        return;
     EndState(i, ax, ay);
+    const uint64_t before = Animatable::allPlacements;
     t->ApplyFrame(current);
+    ownPlacements += Animatable::allPlacements - before;
     restingAt[i] = t->atRest ? t->placements : 0;
+    checkedAt[i] = Animatable::allPlacements - ownPlacements;
 }
 
 void WinFX::Finish()
@@ -139,8 +165,10 @@ void WinFX::Finish()
         return;
     int32_t ax, ay;
     AnchorOffset(ax, ay);
-    for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t i = 0; i < targets.size(); ++i) {
+        PrefetchAhead(i, false, false);
         ApplyEnd(i, ax, ay);
+    }
     Stop();
 }
 
@@ -172,6 +200,7 @@ void WinFX::Step(int32_t elapsed)
         const size_t i = (effect & EFFECT_REVERSE) ? count - 1 - k : k;
         if (t < 0)
             return;
+        PrefetchAhead(k, (effect & EFFECT_REVERSE) != 0, false);
         // A target duration of 0 (more stagger steps than milliseconds) ends at once.
         if (t > targetDuration || !eased || targetDuration == 0) {
             ApplyEnd(i, ax, ay);
@@ -201,8 +230,10 @@ void WinFX::Stop()
         return;
     wxTimer::Stop();
     // A target's end hook may change the list (a menu dropping its items).
-    for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t i = 0; i < targets.size(); ++i) {
+        PrefetchAhead(i, false, true);
         targets[i]->OnAnimationEnd();
+    }
 }
 
 void WinFX::SetFrame(const AnimationFrame& frame)
