@@ -51,6 +51,12 @@ public:
 
     // Bumped by every placement of an object that keeps count (0 for the others).
     uint32_t placements = 0;
+    // What such an object does at each placement.
+    void CountPlacement()
+    {
+        ++placements;
+        ++allPlacements;
+    }
     // The last placement left the object where a placement at the same frame
     // changes nothing (hidden outside the visible part of its menu), as long as
     // the owner it is placed against does not move: then an animator need not

@@ -81,8 +81,7 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
     if (!parent)
         return;
     fade = ViewFade(pos, *parent);
-    ++placements;
-    ++allPlacements;
+    CountPlacement();
     atRest = false;
     switch (fade.place) {
     case EdgeFade::Outside:

@@ -315,7 +315,7 @@ TEST_F(Animator, EndFramesAreNotAppliedAgainToTargetsAtRest)
     EXPECT_EQ(targets[1].applied.size(), 1u);
     EXPECT_EQ(targets[2].applied.size(), 2u);
 
-    ++targets[1].placements; // moved by something else: it gets its end frame again
+    targets[1].CountPlacement(); // moved by something else: it gets its end frame again
     fx.duration = 1000;
     TickAt(fx, 1);
     EXPECT_EQ(targets[0].applied.size(), 1u);
