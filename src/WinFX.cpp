@@ -152,9 +152,10 @@ void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
     }
     Animatable* t = targets[i];
     EndState(i, ax, ay);
-    const uint64_t before = Animatable::allPlacements;
+    // Only the target's own placements: anything it moves in turn counts as moved by others.
+    const uint32_t before = t->placements;
     t->ApplyFrame(current);
-    ownPlacements += Animatable::allPlacements - before;
+    ownPlacements += t->placements - before;
     restingAt[i] = t->atRest ? t->placements : 0;
     checkedAt[i] = Animatable::allPlacements - ownPlacements;
 }
