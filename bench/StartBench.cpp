@@ -1,9 +1,12 @@
 // The real program's start, as a user's session starts it: from the start of
-// the process until "Zyn Utils is ready." is in its verbose log, and its
-// resident memory then, with the default menu and the three desktop widgets
-// on (the splash and the update check off), and again with a generated menu of
-// 1000 entries. Each run uses a fresh copy of the application directory; the
-// first run warms the caches and is not counted.
+// the process until it is ready, and its resident memory then, with the
+// default menu and the three desktop widgets on (the splash and the update
+// check off), and again with a generated menu of 1000 entries (10 icons of
+// 100 rows each). Ready means "Zyn Utils is ready." in its verbose log and
+// no turn of its event loop over 16 ms after that (work it defers past the
+// line counts), as tools/loopturns.c preloaded into the program records its
+// turns; the line alone is given too (ready_line_ms). Each run uses a fresh copy of the
+// application directory; the first run warms the caches and is not counted.
 //   ./scripts/session.sh -- build/bin/zyn-bench-start [--benchmark_...]
 // ZYN_BENCH_APP=<folder> times the program of another build's application folder.
 #include <benchmark/benchmark.h>
@@ -12,92 +15,56 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+#include "AppRunner.h"
 #include "Counters.h"
+#include "GeneratedMenu.h"
 #include "ProcessFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::string Read(const fs::path& path) { return zynbench::ReadText(path); }
 
 double RssMiB(pid_t pid) { return zynbench::StatusMiB(pid, "VmRSS:"); }
 
-const char Core[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n"
-                    "  <config catalog=\"General\">\n"
-                    "    <property key=\"VerboseMode\" value=\"1\"/>\n"
-                    "    <property key=\"CheckUpdate\" value=\"0\"/>\n"
-                    "  </config>\n"
-                    "  <config catalog=\"Appearance\">\n"
-                    "    <property key=\"ShowSplash\" value=\"0\"/>\n"
-                    "  </config>\n"
-                    "</Core>\n";
-
-// A menu file of icons x rows entries: a root column of icons, each opening a
-// list of rows that run a command, every one with the pictures of the default menu.
-std::string GeneratedMenu(int icons, int rows)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Launcher>\n<menu type=\"1\">\n";
-    for (int i = 1; i <= icons; ++i) {
-        xml += "<item><name>Group " + std::to_string(i) +
-               "</name><icon><normal>Images/launcher/terminal_normal.png</normal>"
-               "<hover>Images/launcher/terminal_hover.png</hover><press/></icon>"
-               "<panel><type>1</type><descrip>A group of entries.</descrip><image/></panel>\n<menu type=\"3\">\n";
-        for (int r = 1; r <= rows; ++r)
-            xml += "<item><name>Entry " + std::to_string(i) + "." + std::to_string(r) +
-                   "</name><icon><normal>Images/launcher/terminal_small_normal.png</normal>"
-                   "<hover>Images/launcher/terminal_small_hover.png</hover><press/></icon>"
-                   "<action><type>4</type><command>true</command></action></item>\n";
-        xml += "</menu></item>\n";
-    }
-    return xml + "</menu>\n</Launcher>\n";
-}
+// A quiet start: verbose log, no splash, no update check.
+const std::string Core =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Core>\n" + zyntest::AppRunner::QuietVerboseCatalogs() + "</Core>\n";
 
 struct Run {
+    double readyLineMs = -1;
     double readyMs = -1;
     double rssMiB = 0;
     bool menuReadWhole = true; // no copy of an unreadable menu file was kept
 };
 
-// One start in a fresh copy of app, with menu as its menu file unless empty;
-// ends the program after the measurement.
-Run StartOnce(const fs::path& app, const std::string& menu = "")
+// One start in a fresh copy of the application folder, with menu as its menu
+// file unless empty; ends the program after the measurement.
+Run StartOnce(const std::string& menu = "")
 {
-    char pattern[] = "/tmp/zyn-bench-start.XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
-    fs::copy(app, dir, fs::copy_options::recursive);
-    fs::create_directories(dir / "Configs");
-    std::ofstream(dir / "Configs/Core.xml") << Core;
-    if (!menu.empty())
-        std::ofstream(dir / "launcher.xml", std::ios::trunc) << menu;
-    const fs::path log = dir / "Verbose.log";
-
+    zynbench::AppCopy app(Core, menu);
     Run run;
     const auto start = Clock::now();
-    const pid_t pid = zynbench::StartAppIn(dir);
+    const pid_t pid = app.Start();
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (Read(log).find("Zyn Utils is ready.") != std::string::npos) {
-            run.readyMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
+            const double line = zynbench::MonotonicMs(Clock::now());
+            run.readyLineMs = line - zynbench::MonotonicMs(start);
+            // Ready once no turn over 16 ms has ended for half a second.
+            const double ready = app.WaitLoopQuiet(line, 500, 10000);
+            run.readyMs = ready - zynbench::MonotonicMs(start);
             run.rssMiB = RssMiB(pid);
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    run.menuReadWhole = !fs::exists(dir / "launcher.xml.bak");
+    run.menuReadWhole = !std::filesystem::exists(app.PathOf("launcher.xml.bak"));
     kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    fs::remove_all(dir);
+    app.WaitEnd(30000);
     return run;
 }
 
@@ -108,12 +75,10 @@ void Report(benchmark::State& state, std::vector<double> values, const std::stri
 
 void Measure(benchmark::State& state, const std::string& menu)
 {
-    const char* other = std::getenv("ZYN_BENCH_APP");
-    const fs::path app = other ? fs::path(other) : fs::path(ZYN_APP_DIR);
-    StartOnce(app, menu); // warms the caches
-    std::vector<double> ready, rss;
+    StartOnce(menu); // warms the caches
+    std::vector<double> line, ready, rss;
     for (auto _ : state) {
-        const Run run = StartOnce(app, menu);
+        const Run run = StartOnce(menu);
         if (run.readyMs < 0) {
             state.SkipWithError("the program did not get ready (is DISPLAY a session of scripts/session.sh?)");
             return;
@@ -123,9 +88,11 @@ void Measure(benchmark::State& state, const std::string& menu)
             return;
         }
         state.SetIterationTime(run.readyMs / 1000.0);
+        line.push_back(run.readyLineMs);
         ready.push_back(run.readyMs);
         rss.push_back(run.rssMiB);
     }
+    Report(state, line, "ready_line_ms");
     Report(state, ready, "ready_ms");
     Report(state, rss, "rss_mib");
 }
@@ -134,7 +101,7 @@ void BM_StartToReady(benchmark::State& state) { Measure(state, ""); }
 BENCHMARK(BM_StartToReady)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // 10 icons of 100 rows each.
-void BM_StartToReadyWith1000Entries(benchmark::State& state) { Measure(state, GeneratedMenu(10, 100)); }
+void BM_StartToReadyWith1000Entries(benchmark::State& state) { Measure(state, zyntest::GeneratedMenu({10, 100, 10})); }
 BENCHMARK(BM_StartToReadyWith1000Entries)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -49,6 +49,24 @@ public:
     // Called by the animator's Stop when a running animation stops.
     virtual void OnAnimationEnd() = 0;
 
+    // Bumped by every placement of an object that keeps count (0 for the others).
+    uint32_t placements = 0;
+    // What such an object does at each placement.
+    void CountPlacement()
+    {
+        ++placements;
+        ++allPlacements;
+    }
+    // The last placement left the object where a placement at the same frame
+    // changes nothing (hidden outside the visible part of its menu), as long as
+    // the owner it is placed against does not move: then an animator need not
+    // apply the same end frame to it again.
+    bool atRest = false;
+    // Bumped with every counted placement of any object: an animator that sees
+    // it unchanged (but for its own placements) knows that none of its resting
+    // targets moved, without reading a single one.
+    static inline uint64_t allPlacements = 0;
+
 protected:
     Animatable() = default;
     ~Animatable() = default;

@@ -29,7 +29,7 @@ extern int32_t PressInterval;
 
 class ButtonImpl : public ZynObject, public Menuable {
 public:
-    ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos);
+    ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos, Making making = Making::AtOnce);
     ~ButtonImpl() override;
 
     // Gives up the pointer grab and the press timer, then the deferred destruction.
@@ -50,6 +50,10 @@ public:
     virtual bool Edit();
     // Normal face, no edit pop-up mark, no long press pending.
     virtual void ShowNormal();
+    // An item that never had its toolkit window never left its normal face nor
+    // opened its sub-menu: showing it normal only stops the shared press timer,
+    // which this does; true when that was all (a long column has thousands).
+    bool ShowNormalUnmade();
     virtual bool IsActive();
 
     virtual void OnEnterWindow(wxMouseEvent& event);

@@ -18,6 +18,7 @@ class wxKeyEvent;
 class wxMouseEvent;
 class wxShowEvent;
 class wxCloseEvent;
+class wxIdleEvent;
 class wxXmlNode;
 
 // Where the root menu stands and how dark the backdrop is: the state the
@@ -71,7 +72,7 @@ public:
     // Creates the root holder and reads "launcher.xml" into it, then adds the
     // built-in entries. Always true.
     bool Build();
-    // Readies the backdrop and the root menu's items for the first open (see MenuImpl::Prepare).
+    // Readies the backdrop, then the root menu's items one an idle turn, for the first open (see MenuImpl::Prepare).
     void PrepareRoot();
     // Writes the tree to "launcher.xml" (atomically); false (logged) when the
     // file could not be written, which then keeps its old content.
@@ -112,6 +113,9 @@ private:
     // The root menu shows with the fade's next step (ShowRootMenu), timed from now.
     void QueueRootMenu();
     void ShowRootMenu();
+    // Readies the next item of the root menu in the application's idle time, while any is left.
+    void OnPrepareIdle(wxIdleEvent& event);
+    void StopPreparing();
     // Destroy, without waiting for an event to bring the idle time that deletes the window.
     void DestroyNow();
     // Adds "Plug-ins" and "Settings" with their list menus to the root menu.
@@ -124,6 +128,7 @@ private:
     bool closing = false;
     bool rootMenuQueued = false;
     uint32_t rootMenuFrom = 0; // the show's tick count, the root menu's animation is timed from
+    bool preparing = false; // readying the root menu's items in the idle time
     bool screenBackdrop = false; // the backdrop is a darkened copy of the screen
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;

@@ -31,9 +31,11 @@ public:
     virtual int GetType() = 0;
     // Shows or hides the menu with its animation; false when there was nothing to do.
     virtual bool Show(const bool& show) = 0;
-    // Makes, ahead of the first show, what that show would make for the items
-    // it maps (faces, windows, buffers), so that it only maps them.
-    virtual void Prepare() {}
+    // Makes, ahead of the first show, what that show would make for one more
+    // item it maps (face, windows, buffer), so that it only maps it; true when
+    // it readied one (there may be more), false when none is left to ready or
+    // the menu is shown. One at a time: each costs the toolkit a few round trips.
+    virtual bool Prepare() { return false; }
     // Makes an item of the menu's kind from an item element and appends it; nullptr when refused.
     virtual Menuable* AppendNode(wxXmlNode* node) = 0;
     // Makes and appends an item; action codes above 999 make it built in.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <wx/gdicmn.h>
+#include <wx/weakref.h>
 
 #include "zplat/Windows.h"
 
@@ -29,10 +31,17 @@ public:
     // before the window is first shown (the per-pixel-alpha visual is chosen
     // then). A null window is logged ("Invalid Window."); every push through it
     // fails. A window the service refuses is not usable: the owner reports it.
+    // A window whose toolkit window is made later is taken in by Attach.
     explicit ObjectDC(wxWindow* window);
     ~ObjectDC();
     ObjectDC(const ObjectDC&) = delete;
     ObjectDC& operator=(const ObjectDC&) = delete;
+
+    // Takes the window into the window service once its toolkit window is made,
+    // with the kind and the owner it was given meanwhile.
+    void Attach();
+    // Called by a push while the toolkit window is not made yet: makes it.
+    std::function<void()> makeWindow;
 
     bool IsOk() const { return hwnd != nullptr && prepared; }
     // A picture has reached the window (the window service holds one for it).
@@ -85,4 +94,6 @@ private:
     void SyncToolkit(bool move);
     bool prepared = false;
     bool pushed = false;
+    zplat::WindowKind kind = zplat::WindowKind::Tool;
+    wxWeakRef<wxWindow> owner; // kept for a window not taken in yet
 };

@@ -86,4 +86,22 @@ private:
     void AnchorOffset(int32_t& ax, int32_t& ay) const;
     // Sets current to target i's end frame.
     void EndState(size_t i, int32_t ax, int32_t ay);
+    // Gives target i its end frame (in current), unless that was the last
+    // placement it had and left it at rest with the anchor where it stands:
+    // applying it again would change nothing, and a long column has thousands
+    // of such targets at every step.
+    void ApplyEnd(size_t i, int32_t ax, int32_t ay);
+    // A long column's items lie far apart in memory: a pass over the targets
+    // (the k-th visited, from the back when reverse) asks for the one a few
+    // places ahead early, so their loads overlap; resting ones only when the
+    // pass reads them too.
+    void PrefetchAhead(size_t k, bool reverse, bool resting) const;
+    // The placement count each target had after its end frame, 0 when it did not rest then.
+    std::vector<uint32_t> restingAt;
+    int32_t restAx = 0, restAy = 0; // the anchor's place then
+    // The placements by others than this animator's end frames when each
+    // resting target was last found at rest; while that count stands, the
+    // target is not read again (a long column's items lie far apart in memory).
+    std::vector<uint64_t> checkedAt;
+    uint64_t ownPlacements = 0;
 };

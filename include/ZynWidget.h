@@ -76,7 +76,7 @@ namespace WidgetWindow {
 // a drag whose capture another program takes simply ends.
 void Prepare(ZynObject* window, bool answerCaptureLoss = true);
 // Sends the window (and the windows it owns) to the bottom of the stacking order.
-void Lower(wxWindow* window);
+void Lower(ZynObject* window);
 // The stored point (x, y) moved onto a screen of the given size, so that the
 // window's top-left corner is on it: any number the file holds, however large,
 // gives a point that the widget's arithmetic cannot overflow.

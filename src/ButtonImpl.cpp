@@ -27,8 +27,9 @@ wxBEGIN_EVENT_TABLE(ButtonImpl, ZynObject)
     EVT_MOUSE_CAPTURE_LOST(ButtonImpl::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
-ButtonImpl::ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos)
-    : ZynObject(parent, name, pos, wxDefaultSize), iconPaths(3), name(name)
+// Made at a size of its own: its faces size it before it is first pushed.
+ButtonImpl::ButtonImpl(wxWindow* parent, const wxString& name, const wxPoint& pos, Making making)
+    : ZynObject(parent, name, pos, wxSize(1, 1), making), iconPaths(3), name(name)
 {
     if (!PressTimer) {
         PressTimer = new TickTimer(nullptr);
@@ -76,6 +77,8 @@ void ButtonImpl::ReleasePointer()
 
 void ButtonImpl::SetName(const wxString& newName)
 {
+    if (IsMakingWindow())
+        return;
     if (&newName != &name)
         name = newName;
     SetLabel(name);
@@ -158,8 +161,18 @@ void ButtonImpl::SetIcons(const wxVector<wxString>& paths) { iconPaths = paths; 
 
 bool ButtonImpl::Edit() { return false; }
 
+bool ButtonImpl::ShowNormalUnmade()
+{
+    if (HasWindow())
+        return false;
+    PressTimer->Stop();
+    return true;
+}
+
 void ButtonImpl::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     PushFace(ITEM_STATE_NORMAL);
     state = ITEM_STATE_NORMAL;
     editTarget = false;

@@ -100,6 +100,8 @@ void CatalogItem::Redraw(const wxVector<wxString>& paths)
 
 void CatalogItem::SetName(const wxString& newName)
 {
+    if (IsMakingWindow())
+        return;
     ButtonImpl::SetName(newName);
     Redraw(iconPaths);
 }
@@ -174,7 +176,7 @@ void CatalogItem::OnTimer(wxTimerEvent& event)
 
 bool CatalogItem::Edit()
 {
-    IconSettingDialog dialog(this, IconSettingDialog::ITEM_KIND_CATALOG);
+    IconSettingDialog dialog(AsDialogParent(), IconSettingDialog::ITEM_KIND_CATALOG);
     dialog.SetItemName(name);
     dialog.SetIconPaths(iconPaths);
     dialog.SetSubMenuType(GetMenuType());

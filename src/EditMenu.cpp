@@ -98,6 +98,11 @@ void EditMenu::LayOutRow(int x, int alpha)
 
 void EditMenu::SlideRowOut()
 {
+    // The entries are made from the button's toolkit window, and making it
+    // reports a move whose follow lays the row out at rest: that must happen
+    // before this layout, not in the middle of it, or the first entry starts
+    // the slide from where it rests and the others end off by the slide.
+    modifyButton->MakeWindow();
     LayOutRow(modifyButton->GetPosition().x + modifyButton->GetSize().x, 0);
     targetFrame.x = modifyButton->GetOffset().x;
     targetFrame.alpha = 255;

@@ -3,7 +3,7 @@
 #include "MenuImpl.h"
 
 FadingItem::FadingItem(wxWindow* parent, const wxString& name, const wxPoint& pos)
-    : ButtonImpl(parent, name, pos), frames(3), fadedFrames(3)
+    : ButtonImpl(parent, name, pos, Making::WhenShown), frames(3), fadedFrames(3)
 {
 }
 
@@ -81,6 +81,8 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
     if (!parent)
         return;
     fade = ViewFade(pos, *parent);
+    CountPlacement();
+    atRest = false;
     switch (fade.place) {
     case EdgeFade::Outside:
         fadePending = false;
@@ -89,11 +91,15 @@ void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
             parked = true;
             break;
         }
-        if (objectDC.HasPicture()) // an item that never showed stays without a window on the server
+        // A hidden item only follows: long columns move most of their items
+        // outside the view on every step of an animation.
+        if (HasWindow() && IsShown()) {
             PushFaceAt(pos, alpha);
-        Hide();
+            Hide();
+        }
         Move(pos);
         parked = false;
+        atRest = true;
         break;
     case EdgeFade::Inside:
         SetBitmaps(frames[0], frames[1], frames[2], false);

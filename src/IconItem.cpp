@@ -79,6 +79,8 @@ void IconItem::SetPanel(const int& type, const wxString& description, const wxSt
 
 void IconItem::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     subMenuOpen = false;
     if (menu)
         menu->Show(false);
@@ -121,7 +123,7 @@ void IconItem::OnTimer(wxTimerEvent& event)
 
 bool IconItem::Edit()
 {
-    IconSettingDialog dialog(this, IconSettingDialog::ITEM_KIND_ICON);
+    IconSettingDialog dialog(AsDialogParent(), IconSettingDialog::ITEM_KIND_ICON);
     dialog.SetItemName(name);
     dialog.SetIconPaths(iconPaths);
     dialog.SetSubMenuType(GetMenuType());

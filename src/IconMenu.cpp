@@ -174,10 +174,15 @@ bool IconMenu::Show(const bool& show)
         shown = true; // the items placed below may map
         // The column slides down from above the owner, the last item first, into the view.
         wxPoint at(owner->GetPosition().x, owner->GetPosition().y - count * Slot());
-        for (ButtonImpl* item : items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            ButtonImpl* item = items[k];
+            // The items are far apart in memory: the next ones are asked for ahead.
+            if (k + 8 < items.size()) {
+                __builtin_prefetch(items[k + 8]);
+                __builtin_prefetch(static_cast<Animatable*>(items[k + 8]));
+            }
             item->ShowNormal();
             item->ShowAt(at, 0);
-            item->Show();
             at.y += Pitch(item);
         }
         targetFrame.y = 0;
@@ -203,20 +208,31 @@ bool IconMenu::Show(const bool& show)
     return true;
 }
 
-void IconMenu::Prepare()
+bool IconMenu::Prepare()
 {
-    if (shown || !owner)
-        return;
-    // Each item at alpha 0 where its slide ends, inside the view: the push of
-    // a hidden window makes its X window and buffer and holds the face until
-    // the window maps, and the toolkit does its first-show work unseen. Items
-    // beyond the view stay without them.
-    wxPoint at = owner->GetPosition();
-    for (ButtonImpl* item : items) {
-        item->ShowAt(at, 0);
-        item->Ready();
-        at.y += Pitch(item);
+    if (shown || !owner || items.empty())
+        return false;
+    // The places where items show in the first open and close: where the
+    // opening slide starts and ends, and where the closing one ends (above the
+    // owner by the items' heights without their margins, which leaves some of
+    // a long column in the view). An item pushed there at alpha 0 while hidden
+    // gets its windows and buffer, holds its face until it maps, and the
+    // toolkit does its first-show work unseen. Items that stay beyond the view
+    // stay without them.
+    const int count = static_cast<int>(GetCount());
+    const wxPoint top = owner->GetPosition();
+    for (const int start : {top.y - count * Slot(), top.y, top.y - count * items.front()->GetSize().y}) {
+        wxPoint at(top.x, start);
+        for (ButtonImpl* item : items) {
+            if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside) {
+                item->ShowAt(at, 0);
+                item->Ready();
+                return true;
+            }
+            at.y += Pitch(item);
+        }
     }
+    return false;
 }
 
 void IconMenu::ShowInfo(IconItem* item)

@@ -20,10 +20,10 @@ Indicator::Indicator(wxWindow* parent, const wxPoint& pos, const Frames& frames)
     shownSize = imageSize;
     canvas.SelectObject(canvasBitmap);
     source.SelectObject(sourceBitmap);
-    objectDC.pos = pos;
-    objectDC.size = imageSize;
-    if (sourceBitmap.IsOk())
-        objectDC.Update(sourceBitmap, true);
+    // The picture reaches the server when the marker first shows: a marker
+    // never shown (one per menu) owns no X window and no image buffer.
+    if (imageSize.x > 0 && imageSize.y > 0)
+        SetSize(pos.x, pos.y, imageSize.x, imageSize.y, wxSIZE_ALLOW_MINUS_ONE);
 }
 
 Indicator::~Indicator() = default;

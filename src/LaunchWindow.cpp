@@ -163,6 +163,7 @@ LaunchWindow::LaunchWindow(LaunchWindow*& holder)
 
 LaunchWindow::~LaunchWindow()
 {
+    StopPreparing();
     if (holder == this)
         holder = nullptr;
     // The program ends with its launcher. Exit() would end the process outright
@@ -415,8 +416,28 @@ bool LaunchWindow::Build()
 void LaunchWindow::PrepareRoot()
 {
     Ready(); // the backdrop, hidden at alpha 0 until the first fade
-    if (tray && tray->menu)
-        tray->menu->Prepare();
+    // The items an idle turn each: each costs the toolkit a few round trips,
+    // and a key pressed meanwhile waits for one item at most.
+    if (!preparing && wxTheApp) {
+        preparing = true;
+        wxTheApp->Bind(wxEVT_IDLE, &LaunchWindow::OnPrepareIdle, this);
+    }
+}
+
+void LaunchWindow::OnPrepareIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (tray && tray->menu && tray->menu->Prepare())
+        event.RequestMore();
+    else
+        StopPreparing();
+}
+
+void LaunchWindow::StopPreparing()
+{
+    if (preparing && wxTheApp)
+        wxTheApp->Unbind(wxEVT_IDLE, &LaunchWindow::OnPrepareIdle, this);
+    preparing = false;
 }
 
 void LaunchWindow::AppendBuiltIns()

@@ -63,6 +63,8 @@ void ListItem::Recompose()
 
 void ListItem::SetName(const wxString& newName)
 {
+    if (IsMakingWindow())
+        return;
     ButtonImpl::SetName(newName);
     Recompose();
 }
@@ -121,6 +123,8 @@ void ListItem::OnTimer(wxTimerEvent& event)
 
 void ListItem::ShowNormal()
 {
+    if (ShowNormalUnmade())
+        return;
     Enable();
     ButtonImpl::ShowNormal();
 }
@@ -134,7 +138,7 @@ bool ListItem::Run()
 
 bool ListItem::Edit()
 {
-    IconSettingDialog dialog(this, IconSettingDialog::ITEM_KIND_LIST);
+    IconSettingDialog dialog(AsDialogParent(), IconSettingDialog::ITEM_KIND_LIST);
     dialog.SetItemName(name);
     dialog.SetIconPaths(iconPaths);
     dialog.SetActionType(actionType);

@@ -103,12 +103,16 @@ bool Menuable::SaveMenu(wxXmlNode* parent)
         return false;
     wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, "menu");
     element->AddAttribute("type", wxString::Format("%d", menu->GetType()));
+    // Each item goes after the last one: AddChild walks the whole list, which
+    // for a menu of thousands of items took most of the time of the save.
+    wxXmlNode* last = nullptr;
     for (ButtonImpl* item : menu->items) {
         wxXmlNode* itemNode = item->GetNode();
         if (!itemNode)
             continue;
         item->SaveMenu(itemNode);
-        element->AddChild(itemNode);
+        element->InsertChildAfter(itemNode, last);
+        last = itemNode;
     }
     parent->AddChild(element);
     return true;

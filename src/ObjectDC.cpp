@@ -20,7 +20,17 @@ ObjectDC::ObjectDC(wxWindow* window)
     // theme for its font; the first of them waits for the font library's
     // start-up, 6-10 ms in the turn that first maps the launcher.
     hwnd->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    prepared = zplat::GetWindowService().Prepare(hwnd->GetHandle(), zplat::WindowKind::Tool);
+    if (hwnd->GetHandle())
+        Attach();
+}
+
+void ObjectDC::Attach()
+{
+    if (!hwnd || prepared || !hwnd->GetHandle())
+        return;
+    prepared = zplat::GetWindowService().Prepare(hwnd->GetHandle(), kind);
+    if (prepared && owner)
+        zplat::GetWindowService().SetOwner(hwnd->GetHandle(), owner->GetHandle());
 }
 
 ObjectDC::~ObjectDC()
@@ -57,6 +67,8 @@ bool ObjectDC::UpdateScreen(uint8_t shade, bool move)
 
 bool ObjectDC::Push(zplat::WindowPush& push, bool move)
 {
+    if (!prepared && hwnd && makeWindow)
+        makeWindow();
     if (!IsOk() || size.x <= 0 || size.y <= 0)
         return false;
     push.rect = {pos.x, pos.y, size.x, size.y};
@@ -91,20 +103,27 @@ void ObjectDC::SyncToolkit(bool move)
         hwnd->SetSize(size);
 }
 
-void ObjectDC::SetKind(zplat::WindowKind kind)
+void ObjectDC::SetKind(zplat::WindowKind newKind)
 {
-    if (hwnd)
+    kind = newKind;
+    if (prepared)
         zplat::GetWindowService().SetKind(hwnd->GetHandle(), kind);
 }
 
-bool ObjectDC::SetOwner(wxWindow* owner)
+bool ObjectDC::SetOwner(wxWindow* newOwner)
 {
-    return hwnd && zplat::GetWindowService().SetOwner(hwnd->GetHandle(), owner ? owner->GetHandle() : nullptr);
+    if (!hwnd)
+        return false;
+    if (!prepared) {
+        owner = newOwner;
+        return true;
+    }
+    return zplat::GetWindowService().SetOwner(hwnd->GetHandle(), newOwner ? newOwner->GetHandle() : nullptr);
 }
 
 void ObjectDC::Raise()
 {
-    if (hwnd)
+    if (prepared)
         zplat::GetWindowService().Raise(hwnd->GetHandle());
 }
 

@@ -64,7 +64,10 @@ bool WinFX::Start()
         ax = *a->px;
         ay = *a->py;
     }
+    restingAt.assign(targets.size(), 0);
+    checkedAt.assign(targets.size(), 0);
     for (size_t i = 0; i < targets.size(); ++i) {
+        PrefetchAhead(i, false, true);
         targets[i]->OnAnimationStart();
         AnimationFrame& start = startFrames[i];
         start = *targets[i]->GetFrame();
@@ -112,6 +115,51 @@ void WinFX::EndState(size_t i, int32_t ax, int32_t ay)
         current.y = endFrames[i].y + ay;
 }
 
+void WinFX::PrefetchAhead(size_t k, bool reverse, bool resting) const
+{
+    constexpr size_t Ahead = 8;
+    if (k + Ahead >= targets.size())
+        return;
+    const size_t j = reverse ? targets.size() - 1 - (k + Ahead) : k + Ahead;
+    if (!resting && j < restingAt.size() && restingAt[j] != 0) // a resting target is mostly not read
+        return;
+    // Its hooks' table and its frame, which span two cache lines.
+    const char* at = reinterpret_cast<const char*>(targets[j]);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
+void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
+{
+    if (restingAt.size() != targets.size()) {
+        restingAt.assign(targets.size(), 0);
+        checkedAt.assign(targets.size(), 0);
+    }
+    if (ax != restAx || ay != restAy) {
+        std::fill(restingAt.begin(), restingAt.end(), 0);
+        restAx = ax;
+        restAy = ay;
+    }
+    const uint64_t others = Animatable::allPlacements - ownPlacements;
+    if (restingAt[i] != 0) {
+        if (checkedAt[i] == others)
+            return;
+        const Animatable* t = targets[i];
+        if (t->atRest && t->placements == restingAt[i]) {
+            checkedAt[i] = others;
+            return;
+        }
+    }
+    Animatable* t = targets[i];
+    EndState(i, ax, ay);
+    // Only the target's own placements: anything it moves in turn counts as moved by others.
+    const uint32_t before = t->placements;
+    t->ApplyFrame(current);
+    ownPlacements += t->placements - before;
+    restingAt[i] = t->atRest ? t->placements : 0;
+    checkedAt[i] = Animatable::allPlacements - ownPlacements;
+}
+
 void WinFX::Finish()
 {
     if (!IsRunning())
@@ -119,8 +167,8 @@ void WinFX::Finish()
     int32_t ax, ay;
     AnchorOffset(ax, ay);
     for (size_t i = 0; i < targets.size(); ++i) {
-        EndState(i, ax, ay);
-        targets[i]->ApplyFrame(current);
+        PrefetchAhead(i, false, false);
+        ApplyEnd(i, ax, ay);
     }
     Stop();
 }
@@ -159,25 +207,26 @@ void WinFX::Step(int32_t elapsed)
         const size_t i = (effect & EFFECT_REVERSE) ? count - 1 - k : k;
         if (t < 0)
             return;
+        PrefetchAhead(k, (effect & EFFECT_REVERSE) != 0, false);
         // A target duration of 0 (more stagger steps than milliseconds) ends at once.
         if (t > targetDuration || !eased || targetDuration == 0) {
-            EndState(i, ax, ay);
-        } else {
-            const AnimationFrame& s = startFrames[i];
-            const int32_t T = targetDuration, D = durationSquared;
-            const uint32_t flags = target.flags;
-            if (flags & FRAME_X)
-                current.x = Ease(curve, s.x + ax, delta.x, t, T, D);
-            if (flags & FRAME_Y)
-                current.y = Ease(curve, s.y + ay, delta.y, t, T, D);
-            if (flags & FRAME_WIDTH)
-                current.width = Ease(curve, s.width, delta.width, t, T, D);
-            if (flags & FRAME_HEIGHT)
-                current.height = Ease(curve, s.height, delta.height, t, T, D);
-            if (flags & FRAME_ALPHA)
-                current.alpha = Ease(curve, s.alpha, delta.alpha, t, T, D);
-            current.flags = flags;
+            ApplyEnd(i, ax, ay);
+            continue;
         }
+        const AnimationFrame& s = startFrames[i];
+        const int32_t T = targetDuration, D = durationSquared;
+        const uint32_t flags = target.flags;
+        if (flags & FRAME_X)
+            current.x = Ease(curve, s.x + ax, delta.x, t, T, D);
+        if (flags & FRAME_Y)
+            current.y = Ease(curve, s.y + ay, delta.y, t, T, D);
+        if (flags & FRAME_WIDTH)
+            current.width = Ease(curve, s.width, delta.width, t, T, D);
+        if (flags & FRAME_HEIGHT)
+            current.height = Ease(curve, s.height, delta.height, t, T, D);
+        if (flags & FRAME_ALPHA)
+            current.alpha = Ease(curve, s.alpha, delta.alpha, t, T, D);
+        current.flags = flags;
         targets[i]->ApplyFrame(current);
     }
 }
@@ -188,8 +237,10 @@ void WinFX::Stop()
         return;
     wxTimer::Stop();
     // A target's end hook may change the list (a menu dropping its items).
-    for (size_t i = 0; i < targets.size(); ++i)
+    for (size_t i = 0; i < targets.size(); ++i) {
+        PrefetchAhead(i, false, true);
         targets[i]->OnAnimationEnd();
+    }
 }
 
 void WinFX::SetFrame(const AnimationFrame& frame)

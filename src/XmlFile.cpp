@@ -179,6 +179,118 @@ bool Read(wxXmlDocument& doc, const wxString& path, wxString& error)
 
 namespace {
 
+// The toolkit's writer, byte for byte, for a UTF-8 document. The toolkit
+// converts every piece it writes through the system's character-set library,
+// which took most of the time of saving a menu of thousands of items.
+class Writer {
+public:
+    explicit Writer(std::string& out) : out(out) {}
+
+    // Fails, as the toolkit's writer does, on a text that has no UTF-8 form
+    // (the toolkit's own UTF-8 conversion lets a lone surrogate through).
+    bool Text(const wxString& text) { return Escaped(text, Plain); }
+
+    void Raw(const char* ascii) { out += ascii; }
+
+    // The text escaped as the toolkit does: "<", ">", "&" and the carriage
+    // return always, in an attribute also '"', the tab and the line feed. A
+    // byte of a character beyond ASCII is never one of them.
+    enum Escaping { Plain, InText, InAttribute };
+    bool Escaped(const wxString& text, Escaping escaping)
+    {
+        if (text.empty())
+            return true;
+        for (const wxUniChar c : text)
+            if ((c.GetValue() >= 0xD800 && c.GetValue() <= 0xDFFF) || c.GetValue() > 0x10FFFF)
+                return false;
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        if (utf8.length() == 0)
+            return false;
+        if (escaping == Plain) {
+            out.append(utf8.data(), utf8.length());
+            return true;
+        }
+        const bool attribute = escaping == InAttribute;
+        for (const char* c = utf8.data(); c != utf8.data() + utf8.length(); ++c) {
+            switch (*c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '\r': out += "&#xD;"; break;
+            case '"': out += attribute ? "&quot;" : "\""; break;
+            case '\t': out += attribute ? "&#x9;" : "\t"; break;
+            case '\n': out += attribute ? "&#xA;" : "\n"; break;
+            default: out += *c;
+            }
+        }
+        return true;
+    }
+
+    void Indent(int indent)
+    {
+        out += '\n';
+        out.append(static_cast<size_t>(indent), ' ');
+    }
+
+    // open, the text and close; false when the text has no UTF-8 form.
+    bool Between(const char* open, const wxString& text, const char* close)
+    {
+        Raw(open);
+        if (!Text(text))
+            return false;
+        Raw(close);
+        return true;
+    }
+
+    bool Node(const wxXmlNode* node, int indent, int step)
+    {
+        switch (node->GetType()) {
+        case wxXML_CDATA_SECTION_NODE:
+            return Between("<![CDATA[", node->GetContent(), "]]>");
+        case wxXML_TEXT_NODE:
+            if (node->GetNoConversion()) {
+                out.append(node->GetContent().c_str().AsChar(), node->GetContent().length());
+                return true;
+            }
+            return Escaped(node->GetContent(), InText);
+        case wxXML_ELEMENT_NODE: {
+            if (!Between("<", node->GetName(), ""))
+                return false;
+            for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+                if (!Between(" ", a->GetName(), "=\"") || !Escaped(a->GetValue(), InAttribute))
+                    return false;
+                Raw("\"");
+            }
+            if (!node->GetChildren()) {
+                Raw("/>");
+                return true;
+            }
+            Raw(">");
+            const wxXmlNode* prev = nullptr;
+            for (const wxXmlNode* n = node->GetChildren(); n; n = n->GetNext()) {
+                if (step >= 0 && n->GetType() != wxXML_TEXT_NODE)
+                    Indent(indent + step);
+                if (!Node(n, indent + step, step))
+                    return false;
+                prev = n;
+            }
+            if (step >= 0 && prev && prev->GetType() != wxXML_TEXT_NODE)
+                Indent(indent);
+            return Between("</", node->GetName(), ">");
+        }
+        case wxXML_COMMENT_NODE:
+            return Between("<!--", node->GetContent(), "-->");
+        case wxXML_PI_NODE:
+            return Between("<?", node->GetName(), " ") && Between("", node->GetContent(), "?>");
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::string& out;
+};
+
 class StringOutput : public wxOutputStream {
 public:
     explicit StringOutput(std::string& bytes) : bytes(bytes) {}
@@ -197,8 +309,21 @@ private:
 bool Write(const wxXmlDocument& doc, std::string& bytes)
 {
     bytes.clear();
-    StringOutput out(bytes);
-    return doc.Save(out, 2);
+    if (!doc.IsOk())
+        return false;
+    if (doc.GetFileEncoding().CmpNoCase("UTF-8") != 0) {
+        StringOutput out(bytes);
+        return doc.Save(out, 2);
+    }
+    Writer writer(bytes);
+    if (!writer.Text(wxString::Format("<?xml version=\"%s\" encoding=\"%s\"?>\n", doc.GetVersion(), doc.GetFileEncoding())))
+        return false;
+    for (const wxXmlNode* node = doc.GetDocumentNode()->GetChildren(); node; node = node->GetNext()) {
+        if (!writer.Node(node, 0, 2))
+            return false;
+        writer.Raw("\n");
+    }
+    return true;
 }
 
 wxString BackupName(const wxString& path)

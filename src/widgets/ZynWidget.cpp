@@ -147,8 +147,9 @@ void Prepare(ZynObject* window, bool answerCaptureLoss)
         window->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
 }
 
-void Lower(wxWindow* window)
+void Lower(ZynObject* window)
 {
+    window->MakeWindow(); // a window made when first shown keeps its place from before that
     zplat::GetWindowService().Lower(window->GetHandle());
 }
 

@@ -130,46 +130,98 @@ TEST_F(IconMenuTest, ColumnSlidesInAtItsOwnerAndAway)
         EXPECT_FALSE(item->IsShown());
 }
 
-// The launcher readies its root column after the start: the items in the view
-// get their face, X window and buffer then, unmapped, so the first open only
-// maps them; items beyond the view stay without them.
+// The launcher readies its root column after the start, an item at a time:
+// the items in the view where the opening slide starts or ends, or where the
+// closing one ends, get their face, X window and buffer then, unmapped, so the
+// first open and close only map them; the other items stay without them. The
+// opening slide starts with the last item right above the view.
 TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
 {
     zyntest::ScreenProbe probe;
     ASSERT_TRUE(probe.IsOk());
-    IconMenu* menu = Column(7);
+    constexpr unsigned Count = 12;
+    IconMenu* menu = Column(Count);
     auto item = [&](unsigned k) { return static_cast<IconItem*>(menu->GetItem(k)); };
-    for (unsigned k = 1; k <= 7; ++k)
+    for (unsigned k = 1; k <= Count; ++k)
         ASSERT_EQ(probe.TopLevelOf(item(k)), 0u) << k;
 
-    menu->Prepare();
+    while (menu->Prepare()) {
+    }
     Settle();
-    std::vector<bool> prepared(8, false);
-    for (unsigned k = 1; k <= 7; ++k) {
+    std::vector<bool> prepared(Count + 1, false);
+    for (unsigned k = 1; k <= Count; ++k) {
         SCOPED_TRACE(k);
         prepared[k] = probe.TopLevelOf(item(k)) != 0;
         EXPECT_EQ(item(k)->frames[0].IsOk(), prepared[k]);
         EXPECT_FALSE(item(k)->frames[1].IsOk() || item(k)->frames[2].IsOk());
         EXPECT_FALSE(item(k)->IsShown());
         EXPECT_FALSE(probe.IsOnScreen(item(k)));
-        if (k <= MenuViewRows) {
-            EXPECT_TRUE(prepared[k]);
-        }
+        // The five rows of the view and the half row below it where the
+        // opening slide ends, the last item where it starts, and the last two
+        // where the closing slide ends (above the owner by twelve heights).
+        EXPECT_EQ(prepared[k], k <= MenuViewRows + 1 || k >= Count - 1);
     }
-    EXPECT_FALSE(prepared[7]); // wholly below the view
 
-    // The settled show puts on screen what was readied, and only that.
+    // The settled show puts on screen what was readied where the slide ends, and only that.
     ASSERT_TRUE(menu->Show(true));
     Settle();
-    EXPECT_EQ(Ys(menu), Slots(Top, 7));
-    for (unsigned k = 1; k <= 7; ++k) {
+    EXPECT_EQ(Ys(menu), Slots(Top, Count));
+    for (unsigned k = 1; k <= Count; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k]);
+        EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k] && k <= MenuViewRows + 1);
     }
     // A shown column is left alone: readying it would put its items at alpha 0.
-    menu->Prepare();
+    EXPECT_FALSE(menu->Prepare());
     EXPECT_EQ(item(1)->GetFrame()->alpha, 255);
     EXPECT_TRUE(probe.IsOnScreen(item(1)));
+}
+
+// A long column maps only what its view shows: not every item when it opens
+// (the toolkit's work for each map grows with the number of windows, which
+// made the first open of a thousand items take seconds), the items of the
+// view once it is open, others as they come into it; an item never in view has
+// no toolkit window at all.
+TEST_F(IconMenuTest, ALongColumnMapsOnlyTheItemsInItsView)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    // 20 items slide one after another through the view; 300 end their slide on the first step.
+    for (const unsigned count : {20u, 300u}) {
+        SCOPED_TRACE(count);
+        IconMenu* menu = Column(static_cast<int>(count));
+        const auto onScreen = [&] {
+            std::vector<unsigned> shown;
+            for (unsigned k = 1; k <= count; ++k)
+                if (static_cast<IconItem*>(menu->GetItem(k))->HasWindow() && probe.IsOnScreen(menu->GetItem(k)))
+                    shown.push_back(k);
+            return shown;
+        };
+        const auto range = [](unsigned first, unsigned last) {
+            std::vector<unsigned> ks;
+            for (unsigned k = first; k <= last; ++k)
+                ks.push_back(k);
+            return ks;
+        };
+        ASSERT_TRUE(menu->Show(true));
+        Sync();
+        // Before the first step only the last item stands at the view's edge (at alpha 0).
+        EXPECT_LE(onScreen().size(), 1u);
+        Settle();
+        EXPECT_EQ(onScreen(), range(1, 6)); // the sixth half under the view's bottom edge
+        if (count == 300) {
+            for (unsigned k = 20; k < count; ++k)
+                EXPECT_FALSE(static_cast<IconItem*>(menu->GetItem(k))->HasWindow()) << k;
+        }
+
+        // Scrolled (as a drag places it) so that items 100.. fill the view.
+        const unsigned first = count == 300 ? 100 : 10;
+        ScrollTo(menu, Top - static_cast<int>(first - 1) * Slot);
+        Sync();
+        EXPECT_EQ(onScreen(), range(first - 1, first + 5)); // one half above, one half below
+        ASSERT_TRUE(menu->Show(false));
+        Settle();
+        EXPECT_TRUE(onScreen().empty());
+    }
 }
 
 // Five items never scroll and their items never see a motion, so a long press survives a move;

@@ -827,6 +827,7 @@ TEST_F(LaunchWindowTest, DestroyingTheLauncherDestroysTheTreeAndForgetsThePointe
 {
     const int before = TopLevelCount();
     LaunchWindow* window = Make(Launcher(RootMenu(Icon("A", "<menu type=\"3\">" + Row("r") + Row("s") + "</menu>"))));
+    MakeWindows(window);
     EXPECT_GT(TopLevelCount(), before + 10);
     EXPECT_EQ(HotkeyManager::GetHotkeyWindow(), nullptr);
     HotkeyManager::SetHotkeyWindow(window);

@@ -525,6 +525,16 @@ protected:
     }
 
     static int TopLevelCount() { return static_cast<int>(wxTopLevelWindows.size()); }
+    // Makes the toolkit window of every themed window under window (items get
+    // theirs when first shown), so that TopLevelCount counts the whole tree.
+    static void MakeWindows(wxWindow* window)
+    {
+        if (auto* themed = dynamic_cast<ZynObject*>(window))
+            themed->MakeWindow();
+        const std::vector<wxWindow*> children(window->GetChildren().begin(), window->GetChildren().end());
+        for (wxWindow* child : children) // making one moves it in its parent's list
+            MakeWindows(child);
+    }
 
     std::unique_ptr<LogCapture> log;
     FakeSound sound;

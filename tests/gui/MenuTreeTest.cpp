@@ -195,7 +195,43 @@ TEST_F(MenuTree, DestroyingAnItemDestroysItsSubTree)
     auto doc = Parse("<menu type='1'>" + Icon("A", "<menu type='3'>" + Row("r") + Row("s") + "</menu>") +
                      Icon("B", "<menu type='2'/>") + "</menu>");
     ASSERT_TRUE(owner->BuildMenu(doc->GetRoot()));
+    MakeWindows(owner);
     EXPECT_GT(TopLevelCount(), before + 10);
+    owner->Destroy();
+    EXPECT_TRUE(PumpUntil([&] { return TopLevelCount() == before; })) << TopLevelCount() - before;
+}
+
+// Items of a long menu get their toolkit windows when they first show: each
+// costs memory and time to make and to destroy, and most never show. Opening
+// a long list makes those of the rows that come into its band; destroying the
+// tree destroys them and the rows that never had one.
+TEST_F(MenuTree, ItemsGetTheirToolkitWindowsWhenTheyFirstShow)
+{
+    constexpr unsigned Rows = 500;
+    const int before = TopLevelCount();
+    IconItem* owner = new IconItem(nullptr, "Owner", wxPoint(300, 400), BitmapManager::System(SYMBOL_INFO),
+                                   BitmapManager::System(BITMAP_BUTTON));
+    owner->ShowAt(wxPoint(300, 400), 255);
+    owner->Show();
+    std::string rows;
+    for (unsigned k = 0; k < Rows; ++k)
+        rows += Row("r" + std::to_string(k));
+    auto doc = Parse("<menu type='3'>" + rows + "</menu>");
+    ASSERT_TRUE(owner->BuildMenu(doc->GetRoot()));
+    ASSERT_EQ(owner->menu->GetCount(), Rows);
+    // The owner, and the list's marker and edit pop-up of its own.
+    EXPECT_LT(TopLevelCount() - before, 10);
+
+    ASSERT_TRUE(owner->menu->Show(true));
+    Settle();
+    unsigned made = 0, shown = 0;
+    for (const ButtonImpl* row : owner->menu->items) {
+        made += static_cast<const ListItem*>(row)->HasWindow();
+        shown += row->IsShown();
+    }
+    EXPECT_GE(shown, 5u);
+    EXPECT_LT(made, Rows / 4) << "the rows that crossed the band while the list slid in, and no more";
+
     owner->Destroy();
     EXPECT_TRUE(PumpUntil([&] { return TopLevelCount() == before; })) << TopLevelCount() - before;
 }

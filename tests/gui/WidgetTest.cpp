@@ -956,6 +956,9 @@ TEST_F(WidgetDesk, WidgetWindowsNeverActivateAndShowingTwiceLowersOnce)
             image.Show(true);
             monitor.Show(true);
         }
+        // The panel, never shown, gets its toolkit window with its first show,
+        // with the kind and the owner it was given before.
+        monitor.panel->MakeWindow();
         struct Case {
             wxWindow* window;
             int lowers;

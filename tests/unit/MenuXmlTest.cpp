@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 #include "LogCapture.h"
@@ -220,4 +221,40 @@ TEST(MenuXml, LongAttributesReadWhole)
     wxXmlDocument doc;
     ASSERT_TRUE(MenuXml::Load(doc, dir / "launcher.xml"));
     EXPECT_EQ(doc.GetRoot()->GetChildren()->GetAttribute("type").length(), value.size());
+}
+
+// The program writes its files as the toolkit's writer does, byte for byte,
+// only without that writer's conversion of every piece through the system's
+// character-set library; and it refuses what that writer refuses.
+TEST(MenuXml, WriteGivesTheToolkitsBytes)
+{
+    wxXmlDocument doc;
+    wxXmlNode* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Launcher");
+    doc.SetRoot(root);
+    root->AddAttribute("note", "a \"quoted\"\tword\nand <&> \r");
+    wxXmlNode* item = MenuXml::AddElement(root, "item");
+    item->AddAttribute("id", "101");
+    MenuXml::AddText(item, "name", wxString::FromUTF8("<b> & \xe5\x90\xaf\xe5\x8a\xa8 \xf0\x9f\x9a\x80\t\"x\"\r\n"));
+    MenuXml::AddCData(item, "command", "a]]>b\nline");
+    MenuXml::AddElement(item, "press");
+    MenuXml::AddText(item, "spaces", "  ");
+    root->AddChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", " a comment "));
+    root->AddChild(new wxXmlNode(wxXML_PI_NODE, "target", "data"));
+    wxXmlNode* mixed = MenuXml::AddElement(root, "mixed");
+    mixed->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), "text "));
+    MenuXml::AddElement(mixed, "inner");
+    mixed->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), " tail"));
+    doc.GetDocumentNode()->InsertChild(new wxXmlNode(wxXML_COMMENT_NODE, "comment", "before"), root);
+
+    std::string written;
+    ASSERT_TRUE(XmlFile::Write(doc, written));
+    wxStringOutputStream toolkit(nullptr, wxConvUTF8);
+    ASSERT_TRUE(doc.Save(toolkit, 2));
+    EXPECT_EQ(written, toolkit.GetString().utf8_string());
+
+    // A lone surrogate has no UTF-8 form.
+    MenuXml::AddElement(item, "broken")->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), wxString(wxUniChar(0xD800))));
+    wxStringOutputStream refused(nullptr, wxConvUTF8);
+    EXPECT_FALSE(doc.Save(refused, 2));
+    EXPECT_FALSE(XmlFile::Write(doc, written));
 }

@@ -290,4 +290,45 @@ TEST_F(Animator, StaggerWithMoreTargetsThanMillisecondsEndsAtOnce)
     EXPECT_EQ(targets[0].Now().x, 80);
 }
 
+// A target that says its last placement left it at rest is not given the same
+// end frame again while nothing moved it and the anchor stays; any other is, at
+// every step (as a target that is moved meanwhile must be).
+TEST_F(Animator, EndFramesAreNotAppliedAgainToTargetsAtRest)
+{
+    AnimationDuration = 2; // with the stagger, every target ends at the first step
+    Target anchor(100, 100);
+    std::vector<Target> targets(3);
+    WinFX fx;
+    fx.anchor = &anchor;
+    for (Target& t : targets)
+        fx.AddTarget(&t);
+    targets[0].atRest = targets[1].atRest = true; // the third never rests
+    for (Target& t : targets)
+        t.placements = 1;
+    ASSERT_TRUE(Run(fx, 0x44, Frame(FRAME_Y, 0, 40)));
+    AnimationDuration = 250; // the run keeps its own duration
+    TickAt(fx, 0);
+    for (const Target& t : targets)
+        ASSERT_EQ(t.applied.size(), 1u);
+    TickAt(fx, 1);
+    EXPECT_EQ(targets[0].applied.size(), 1u);
+    EXPECT_EQ(targets[1].applied.size(), 1u);
+    EXPECT_EQ(targets[2].applied.size(), 2u);
+
+    targets[1].CountPlacement(); // moved by something else: it gets its end frame again
+    fx.duration = 1000;
+    TickAt(fx, 1);
+    EXPECT_EQ(targets[0].applied.size(), 1u);
+    EXPECT_EQ(targets[1].applied.size(), 2u);
+    AnimationFrame moved = Frame(FRAME_POSITION, 100, 150); // the anchor moves: all again
+    anchor.ApplyFrame(moved);
+    TickAt(fx, 2);
+    EXPECT_EQ(targets[0].applied.size(), 2u);
+    EXPECT_EQ(targets[0].Now().y, 190);
+    fx.Finish(); // the end frames once more, only where they could change something
+    EXPECT_EQ(targets[0].applied.size(), 2u);
+    EXPECT_EQ(targets[2].applied.size(), 5u);
+    EXPECT_EQ(targets[0].ends, 1);
+}
+
 } // namespace
