@@ -12,7 +12,6 @@ class wxTimerEvent;
 class CatalogMenu : public MenuImpl {
 public:
     explicit CatalogMenu(ZynObject* owner);
-    ~CatalogMenu() override;
 
     int GetType() override { return MENU_TYPE_CATALOG; }
     bool Show(const bool& show) override;
@@ -22,18 +21,15 @@ public:
     bool Swap(const unsigned& i, const unsigned& j) override;
     bool Delete(const unsigned& index) override;
 
-    // Bound on every item; they run before the item's own handlers.
-    void OnItemLeftDown(wxMouseEvent& event);
-    void OnItemLeftUp(wxMouseEvent& event);
-    void OnItemMotion(wxMouseEvent& event);
-    void OnLongPress(wxTimerEvent& event);
-
 protected:
-    void UnbindItem(ButtonImpl* item) override;
+    // Motion is left to the framework's handler, which keeps it from the items:
+    // moving does not cancel a long press.
+    void OnItemLeftUp(wxMouseEvent& event) override;
+    void OnItemLongPress(wxTimerEvent& event) override;
 
 private:
-    // Takes a new item into the animator (before index, or at the end for 0) and binds it; false when refused.
-    bool Adopt(CatalogItem* item, unsigned index);
+    // A new item of the menu with the catalog frames.
+    CatalogItem* NewItem(const wxString& name, int icon);
     // The 1-based place of the selected item; the count when none is selected.
     unsigned SelectedIndex() const;
     // Makes the item at index (1-based) the selected one.

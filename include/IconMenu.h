@@ -4,8 +4,6 @@
 // and by the wheel, inside a view of five slots from the owner's y down.
 #pragma once
 
-#include <wx/gdicmn.h>
-
 #include "MenuImpl.h"
 
 class IconItem;
@@ -31,24 +29,20 @@ public:
     void ShowInfo(IconItem* item);
     void HideInfo();
 
-    // Bound on every item; they run before the item's own handlers.
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMouseWheel(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnLongPress(wxTimerEvent& event);
-
     InfoPanel* infoPanel;
     int itemWidth = 0;
-    int columnHeight = 0;
-    wxPoint pressPoint;
 
 protected:
+    void OnItemLeftUp(wxMouseEvent& event) override;
+    void OnItemWheel(wxMouseEvent& event) override;
+    void OnItemMotion(wxMouseEvent& event) override;
+    void OnItemLongPress(wxTimerEvent& event) override;
+    bool Adopt(ButtonImpl* item, unsigned index) override;
     void UnbindItem(ButtonImpl* item) override;
 
 private:
-    // Takes a new item into the animator (before index, or at the end for 0) and binds it; false when refused.
-    bool Adopt(IconItem* item, unsigned index);
+    // A new item of the menu with the button background.
+    IconItem* NewItem(const wxString& name, int icon);
     // The height of one row of the column: the first item's height and margin.
     int Slot() const;
     // The five-slot view: from the owner's y down.

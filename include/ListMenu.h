@@ -3,8 +3,6 @@
 // the wheel, inside a band of about five rows centred on the owner.
 #pragma once
 
-#include <wx/gdicmn.h>
-
 #include "MenuImpl.h"
 
 class ListItem;
@@ -14,7 +12,6 @@ class wxTimerEvent;
 class ListMenu : public MenuImpl {
 public:
     explicit ListMenu(ZynObject* owner);
-    ~ListMenu() override;
 
     int GetType() override { return MENU_TYPE_LIST; }
     bool Show(const bool& show) override;
@@ -24,22 +21,17 @@ public:
     bool Delete(const unsigned& index) override;
     bool NeedsIndicator() override { return true; }
 
-    void OnItemLeftDown(wxMouseEvent& event);
-    void OnItemLeftUp(wxMouseEvent& event);
-    void OnItemWheel(wxMouseEvent& event);
-    void OnItemMotion(wxMouseEvent& event);
-    void OnLongPress(wxTimerEvent& event);
-
     MenuImpl* ownerMenu = nullptr;
-    int columnHeight = 0;
-    wxPoint pressPoint;
 
 protected:
-    void UnbindItem(ButtonImpl* item) override;
+    void OnItemLeftUp(wxMouseEvent& event) override;
+    void OnItemWheel(wxMouseEvent& event) override;
+    void OnItemMotion(wxMouseEvent& event) override;
+    void OnItemLongPress(wxTimerEvent& event) override;
 
 private:
-    // Takes a new row into the animator (before index, or at the end for 0) and binds it.
-    bool Adopt(ListItem* row, unsigned index);
+    // A new row of the menu with the list background.
+    ListItem* NewRow(const wxString& name, int icon);
     // x of the rows: right of the owner, past the indicator.
     int ListX() const;
     // Centre row of the band: the owner's vertical middle.

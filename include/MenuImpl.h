@@ -18,13 +18,16 @@ class Menuable;
 class ZynObject;
 class wxEvent;
 class wxMouseEvent;
+class wxTimerEvent;
 class wxXmlNode;
 
 enum MenuType { MENU_TYPE_ICON = 1, MENU_TYPE_CATALOG = 2, MENU_TYPE_LIST = 3, MENU_TYPE_EDIT = 4 };
 
 class MenuImpl {
 public:
-    explicit MenuImpl(ZynObject* owner);
+    // A menu that scrolls holds a column that may be longer than its view: its
+    // items are clipped to the view and the wheel scrolls it.
+    explicit MenuImpl(ZynObject* owner, bool scrolls = false);
     MenuImpl(const MenuImpl&) = delete;
     MenuImpl& operator=(const MenuImpl&) = delete;
 
@@ -38,7 +41,7 @@ public:
     virtual bool Prepare() { return false; }
     // Makes an item of the menu's kind from an item element and appends it; nullptr when refused.
     virtual Menuable* AppendNode(wxXmlNode* node) = 0;
-    // Makes and appends an item; action codes above 999 make it built in.
+    // Makes and appends an item; the built-in action codes (from ACTION_SUBMENU on) make it built in.
     virtual Menuable* Append(const wxString& name, const int& type, const wxString& command, const int& icon) = 0;
     // Lets the user edit a new item and puts it before the item at index.
     virtual bool Insert(const unsigned& index) = 0;
@@ -67,8 +70,44 @@ public:
     AnimationFrame targetFrame;
     bool shown = false;
     bool pressHandled = true;
+    // Where the last press on an item was, in the item.
+    wxPoint pressPoint;
+    // The heights and margins of the items summed: the length of the column.
+    int columnHeight = 0;
+    const bool scrolls;
 
 protected:
+    // Bound on every item the menu takes in; they run before the item's own
+    // handlers. The defaults keep the event from the item: motion that drags no
+    // column must not reach it, where it would cancel a long press.
+    void OnItemLeftDown(wxMouseEvent& event);
+    virtual void OnItemLeftUp(wxMouseEvent&) {}
+    virtual void OnItemMotion(wxMouseEvent&) {}
+    virtual void OnItemWheel(wxMouseEvent&) {}
+    virtual void OnItemLongPress(wxTimerEvent&) {}
+
+    // Takes a new item into the animator (before index, or at the end for 0) and
+    // binds the menu's handlers on it; false (the item destroyed) when refused.
+    virtual bool Adopt(ButtonImpl* item, unsigned index);
+    // Adopts item at the end, built in when action is a built-in code; nullptr when refused.
+    ButtonImpl* AppendItem(ButtonImpl* item, int action);
+    // Lets the user edit a new item and adopts it before index (checked by the
+    // caller); it is not in items yet. nullptr when cancelled or refused.
+    ButtonImpl* AdoptNew(ButtonImpl* item, unsigned index);
+    // Puts an adopted item at index: the one there and those below move down a slot.
+    void PushIn(ButtonImpl* item, unsigned index);
+    // Takes the item at index (valid) out of the animator, the column and the
+    // screen; false when the animator keeps it (it runs).
+    bool Remove(unsigned index);
+    // Whether item i may be deleted: it exists, is not built in and is not the
+    // last one; the warning shows when not.
+    bool Deletable(unsigned i);
+    // Whether items i and j exist and neither is built in; the warning shows when not.
+    bool Swappable(unsigned i, unsigned j);
+    // Gives the menu the edit pop-up of a column the user orders: add, upper, lower, remove.
+    void MakeOrderingEditMenu();
+    // Deletes the edit pop-up, then the items (their handlers unbound).
+    void DropItems();
     // Removes the menu's own handlers from an item before it is destroyed.
     virtual void UnbindItem(ButtonImpl* item);
     // The indicator stops following an item about to be destroyed.

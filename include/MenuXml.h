@@ -3,6 +3,8 @@
 // that always read back unchanged.
 #pragma once
 
+#include <cstddef>
+
 #include <wx/string.h>
 
 class wxXmlDocument;
@@ -17,6 +19,31 @@ bool Load(wxXmlDocument& doc, const wxString& path);
 
 // The element when it is an element named name, else nullptr.
 wxXmlNode* Expect(wxXmlNode* node, const char* name);
+
+// An element a reader expects, and the fault it reports when it is not there.
+struct Field {
+    const char* name;
+    const char* fault;
+};
+
+// Expects the fields in order from first, each the next sibling of the one
+// before, and keeps each in found. Returns the fault of the first one missing
+// (found then holds those before it), or nullptr when all are there.
+const char* ExpectFields(wxXmlNode* first, const Field* fields, size_t count, wxXmlNode** found);
+template <size_t N>
+const char* ExpectFields(wxXmlNode* first, const Field (&fields)[N], wxXmlNode* (&found)[N])
+{
+    return ExpectFields(first, fields, N, found);
+}
+
+// Expects the element group at node and then the fields in order from its
+// first child, as ExpectFields.
+const char* ExpectGroup(wxXmlNode* node, const Field& group, const Field* fields, size_t count, wxXmlNode** found);
+template <size_t N>
+const char* ExpectGroup(wxXmlNode* node, const Field& group, const Field (&fields)[N], wxXmlNode* (&found)[N])
+{
+    return ExpectGroup(node, group, fields, N, found);
+}
 
 // All text and CDATA children of the element, joined; "" for nullptr.
 wxString Content(const wxXmlNode* element);

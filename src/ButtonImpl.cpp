@@ -267,26 +267,28 @@ const char* ButtonImpl::ReadNameAndIcons(wxXmlNode* node, wxXmlNode** next)
 {
     if (!node)
         return "Error parsing xml, invalid XML node.";
-    wxXmlNode* child = MenuXml::Expect(node->GetChildren(), "name");
-    if (!child)
-        return "Error parsing xml, invalid item name.";
-    ButtonImpl::SetName(MenuXml::Content(child));
-    wxXmlNode* icon = MenuXml::Expect(child->GetNext(), "icon");
-    if (!icon)
-        return "Error parsing xml, invalid item icon.";
-    static const char* const faces[3][2] = {{"normal", "Error parsing xml, invalid normal icon."},
-                                            {"hover", "Error parsing xml, invalid hover icon."},
-                                            {"press", "Error parsing xml, invalid press icon."}};
+    wxXmlNode* head[2] = {}; // name, icon
+    const char* fault = MenuXml::ExpectFields(node->GetChildren(),
+                                              {{"name", "Error parsing xml, invalid item name."},
+                                               {"icon", "Error parsing xml, invalid item icon."}},
+                                              head);
+    if (head[0])
+        ButtonImpl::SetName(MenuXml::Content(head[0]));
+    if (fault)
+        return fault;
+    wxXmlNode* faces[3] = {};
+    fault = MenuXml::ExpectFields(head[1]->GetChildren(),
+                                  {{"normal", "Error parsing xml, invalid normal icon."},
+                                   {"hover", "Error parsing xml, invalid hover icon."},
+                                   {"press", "Error parsing xml, invalid press icon."}},
+                                  faces);
+    if (fault)
+        return fault;
     wxVector<wxString> paths;
-    wxXmlNode* path = icon->GetChildren();
-    for (const auto& face : faces) {
-        if (!MenuXml::Expect(path, face[0]))
-            return face[1];
-        paths.push_back(MenuXml::Content(path));
-        path = path->GetNext();
-    }
+    for (const wxXmlNode* face : faces)
+        paths.push_back(MenuXml::Content(face));
     iconPaths = paths;
-    *next = icon->GetNext();
+    *next = head[1]->GetNext();
     return nullptr;
 }
 

@@ -1,13 +1,12 @@
 #include "CatalogMenu.h"
 
 #include <wx/event.h>
-#include <wx/intl.h>
 #include <wx/timer.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "CatalogItem.h"
 #include "EditMenu.h"
-#include "WarningObject.h"
 #include "ZynLog.h"
 
 namespace {
@@ -17,60 +16,19 @@ constexpr unsigned char DimmedAlpha = 150;
 CatalogItem* CatalogItemOf(const wxEvent& event) { return dynamic_cast<CatalogItem*>(event.GetEventObject()); }
 } // namespace
 
-CatalogMenu::CatalogMenu(ZynObject* owner) : MenuImpl(owner)
+CatalogMenu::CatalogMenu(ZynObject* owner) : MenuImpl(owner) { MakeOrderingEditMenu(); }
+
+CatalogItem* CatalogMenu::NewItem(const wxString& name, int icon)
 {
-    editMenu = new EditMenu(this);
-    editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
-    editMenu->Append(_("Upper"), EDIT_UPPER, wxString(), ICON_UPPER);
-    editMenu->Append(_("Lower"), EDIT_LOWER, wxString(), ICON_LOWER);
-    editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
+    return new CatalogItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
+                           BitmapManager::System(BITMAP_CATALOG));
 }
 
-CatalogMenu::~CatalogMenu()
-{
-    delete editMenu;
-    editMenu = nullptr;
-    Clear(); // while the items' handlers can still be unbound
-}
-
-bool CatalogMenu::Adopt(CatalogItem* item, unsigned index)
-{
-    if (!AddItemTarget(item, index))
-        return false;
-    item->parentMenu = this;
-    item->Bind(wxEVT_LEFT_DOWN, &CatalogMenu::OnItemLeftDown, this);
-    item->Bind(wxEVT_LEFT_UP, &CatalogMenu::OnItemLeftUp, this);
-    item->Bind(wxEVT_MOTION, &CatalogMenu::OnItemMotion, this);
-    item->Bind(wxEVT_TIMER, &CatalogMenu::OnLongPress, this);
-    return true;
-}
-
-void CatalogMenu::UnbindItem(ButtonImpl* item)
-{
-    item->Unbind(wxEVT_LEFT_DOWN, &CatalogMenu::OnItemLeftDown, this);
-    item->Unbind(wxEVT_LEFT_UP, &CatalogMenu::OnItemLeftUp, this);
-    item->Unbind(wxEVT_MOTION, &CatalogMenu::OnItemMotion, this);
-    item->Unbind(wxEVT_TIMER, &CatalogMenu::OnLongPress, this);
-}
-
-Menuable* CatalogMenu::AppendNode(wxXmlNode* node)
-{
-    CatalogItem* item = new CatalogItem(owner, node);
-    if (!Adopt(item, 0))
-        return nullptr;
-    items.push_back(item);
-    return item;
-}
+Menuable* CatalogMenu::AppendNode(wxXmlNode* node) { return AppendItem(new CatalogItem(owner, node), ACTION_NONE); }
 
 Menuable* CatalogMenu::Append(const wxString& name, const int& type, const wxString&, const int& icon)
 {
-    CatalogItem* item = new CatalogItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
-                                        BitmapManager::System(BITMAP_CATALOG));
-    if (!Adopt(item, 0))
-        return nullptr;
-    item->builtIn = type > 999;
-    items.push_back(item);
-    return item;
+    return AppendItem(NewItem(name, icon), type);
 }
 
 unsigned CatalogMenu::SelectedIndex() const
@@ -105,9 +63,8 @@ bool CatalogMenu::Insert(const unsigned& index)
         ZLOG_ERROR("Cannot insert menu item, specified index is Invalid.");
         return false;
     }
-    CatalogItem* item = new CatalogItem(owner, wxString::Format("Item %u", GetCount() + 1), wxDefaultPosition,
-                                        BitmapManager::System(ICON_HELP), BitmapManager::System(BITMAP_CATALOG));
-    if (!EditNewItem(item) || !Adopt(item, index))
+    ButtonImpl* item = AdoptNew(NewItem(wxString::Format("Item %u", GetCount() + 1), ICON_HELP), index);
+    if (!item)
         return false;
     const unsigned count = GetCount();
     const ColumnShift shift = CatalogInsertShift(count, SelectedIndex(), index);
@@ -125,13 +82,7 @@ bool CatalogMenu::Insert(const unsigned& index)
 
 bool CatalogMenu::Swap(const unsigned& i, const unsigned& j)
 {
-    const ButtonImpl* a = GetItem(i);
-    const ButtonImpl* b = GetItem(j);
-    if (!a || !b || a->builtIn || b->builtIn) {
-        ShowWarning();
-        return false;
-    }
-    if (!MenuImpl::Swap(i, j))
+    if (!Swappable(i, j) || !MenuImpl::Swap(i, j))
         return false;
     CatalogItem* atI = static_cast<CatalogItem*>(items[i - 1]);
     CatalogItem* atJ = static_cast<CatalogItem*>(items[j - 1]);
@@ -149,19 +100,14 @@ bool CatalogMenu::Swap(const unsigned& i, const unsigned& j)
 
 bool CatalogMenu::Delete(const unsigned& index)
 {
-    ButtonImpl* item = GetItem(index);
-    if (!item || GetCount() == 1 || item->builtIn) {
-        ShowWarning();
+    if (!Deletable(index))
         return false;
-    }
     const ColumnShift shift = CatalogDeleteShift(GetCount(), SelectedIndex(), index);
-    const wxPoint at = item->GetPosition();
-    if (!animator.RemoveTarget(item)) {
+    const wxPoint at = GetItem(index)->GetPosition();
+    if (!Remove(index)) {
         ZLOG_ERROR("Error deleting menu item, cannot remove animator target.");
         return false;
     }
-    items.erase(items.begin() + (index - 1));
-    DestroyItem(item);
     if (shift.select != 0)
         Select(shift.select);
     Apply(shift, at);
@@ -207,17 +153,6 @@ bool CatalogMenu::Show(const bool& show)
     return true;
 }
 
-void CatalogMenu::OnItemLeftDown(wxMouseEvent& event)
-{
-    if (ButtonImpl* item = ItemOf(event))
-        item->GrabPointer();
-    pressHandled = false;
-    event.Skip();
-}
-
-// Motion never reaches the items: moving does not cancel a long press.
-void CatalogMenu::OnItemMotion(wxMouseEvent&) {}
-
 void CatalogMenu::OnItemLeftUp(wxMouseEvent& event)
 {
     CatalogItem* item = CatalogItemOf(event);
@@ -254,7 +189,7 @@ void CatalogMenu::OnItemLeftUp(wxMouseEvent& event)
     event.Skip();
 }
 
-void CatalogMenu::OnLongPress(wxTimerEvent& event)
+void CatalogMenu::OnItemLongPress(wxTimerEvent& event)
 {
     CatalogItem* item = static_cast<CatalogItem*>(LongPressedItem(event));
     if (!item)

@@ -50,7 +50,7 @@ Menuable* EditMenu::Append(const wxString& name, const int& type, const wxString
     entry->parentMenu = this;
     entry->builtIn = true;
     entry->SetAction(type, command);
-    if (type == 0)
+    if (type == ACTION_NONE)
         entry->UnsetToolTip(); // a spacer: its name is no word for the user
     entry->Bind(wxEVT_LEFT_DOWN, &EditMenu::OnPressStart, this);
     entry->Bind(wxEVT_LEFT_UP, &EditMenu::OnSelect, this);

@@ -155,30 +155,18 @@ wxXmlNode* IconItem::GetNode()
 void IconItem::SetNode(wxXmlNode* node)
 {
     wxXmlNode* next = nullptr;
-    if (const char* fault = ReadNameAndIcons(node, &next)) {
+    wxXmlNode* field[3] = {}; // type, description, image
+    const char* fault = ReadNameAndIcons(node, &next);
+    if (!fault)
+        fault = MenuXml::ExpectGroup(next, {"panel", "Error parsing xml, invalid item panel."},
+                                     {{"type", "Error parsing xml, invalid panel type."},
+                                      {"descrip", "Error parsing xml, invalid panel description."},
+                                      {"image", "Error parsing xml, invalid panel image."}},
+                                     field);
+    if (fault) {
         ZLOG_ERROR("%s", fault);
         return;
     }
-    wxXmlNode* panel = MenuXml::Expect(next, "panel");
-    if (!panel) {
-        ZLOG_ERROR("Error parsing xml, invalid item panel.");
-        return;
-    }
-    wxXmlNode* type = MenuXml::Expect(panel->GetChildren(), "type");
-    if (!type) {
-        ZLOG_ERROR("Error parsing xml, invalid panel type.");
-        return;
-    }
-    wxXmlNode* description = MenuXml::Expect(type->GetNext(), "descrip");
-    if (!description) {
-        ZLOG_ERROR("Error parsing xml, invalid panel description.");
-        return;
-    }
-    wxXmlNode* image = MenuXml::Expect(description->GetNext(), "image");
-    if (!image) {
-        ZLOG_ERROR("Error parsing xml, invalid panel image.");
-        return;
-    }
-    SetPanel(static_cast<int>(MenuXml::Number(MenuXml::Content(type))), MenuXml::Content(description),
-             MenuXml::Content(image));
+    SetPanel(static_cast<int>(MenuXml::Number(MenuXml::Content(field[0]))), MenuXml::Content(field[1]),
+             MenuXml::Content(field[2]));
 }

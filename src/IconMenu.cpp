@@ -3,34 +3,27 @@
 #include <cstdlib>
 
 #include <wx/event.h>
-#include <wx/intl.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "EditMenu.h"
 #include "IconItem.h"
 #include "InfoPanel.h"
-#include "WarningObject.h"
 #include "ZynLog.h"
 
 IconMenu::IconMenu(ZynObject* owner)
-    : MenuImpl(owner),
+    : MenuImpl(owner, true),
       infoPanel(new InfoPanel(owner, "Information", wxDefaultPosition, Picture(), BitmapManager::System(BITMAP_PANEL)))
 {
-    editMenu = new EditMenu(this);
-    editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
-    editMenu->Append(_("Upper"), EDIT_UPPER, wxString(), ICON_UPPER);
-    editMenu->Append(_("Lower"), EDIT_LOWER, wxString(), ICON_LOWER);
-    editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
+    MakeOrderingEditMenu();
 }
 
 IconMenu::~IconMenu()
 {
-    delete editMenu;
-    editMenu = nullptr;
-    Clear(); // while the items' handlers can still be unbound
+    DropItems(); // while the panel they may anchor is still there
     // After the items, which it may follow: when the owner itself is being
     // deleted, the toolkit deletes the panel at once.
     infoPanel->Destroy();
@@ -38,11 +31,7 @@ IconMenu::~IconMenu()
 
 void IconMenu::UnbindItem(ButtonImpl* item)
 {
-    item->Unbind(wxEVT_LEFT_DOWN, &IconMenu::OnLeftDown, this);
-    item->Unbind(wxEVT_LEFT_UP, &IconMenu::OnLeftUp, this);
-    item->Unbind(wxEVT_MOUSEWHEEL, &IconMenu::OnMouseWheel, this);
-    item->Unbind(wxEVT_MOTION, &IconMenu::OnMotion, this);
-    item->Unbind(wxEVT_TIMER, &IconMenu::OnLongPress, this);
+    MenuImpl::UnbindItem(item);
     // The panel follows the item it shows: it must not follow a destroyed one.
     if (infoPanel->animator.anchor == item) {
         infoPanel->animator.Stop();
@@ -50,40 +39,28 @@ void IconMenu::UnbindItem(ButtonImpl* item)
     }
 }
 
-bool IconMenu::Adopt(IconItem* item, unsigned index)
+bool IconMenu::Adopt(ButtonImpl* item, unsigned index)
 {
-    if (!AddItemTarget(item, index))
+    if (!MenuImpl::Adopt(item, index))
         return false;
-    item->parentMenu = this;
-    item->clipToView = true;
-    item->Bind(wxEVT_LEFT_DOWN, &IconMenu::OnLeftDown, this);
-    item->Bind(wxEVT_LEFT_UP, &IconMenu::OnLeftUp, this);
-    item->Bind(wxEVT_MOUSEWHEEL, &IconMenu::OnMouseWheel, this);
-    item->Bind(wxEVT_MOTION, &IconMenu::OnMotion, this);
-    item->Bind(wxEVT_TIMER, &IconMenu::OnLongPress, this);
     itemWidth = item->GetSize().x;
-    columnHeight += Pitch(item);
     return true;
 }
 
-Menuable* IconMenu::AppendNode(wxXmlNode* node)
+IconItem* IconMenu::NewItem(const wxString& name, int icon)
 {
-    IconItem* item = new IconItem(owner, node);
-    if (!Adopt(item, 0))
-        return nullptr;
-    items.push_back(item);
-    return item;
+    return new IconItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
+                        BitmapManager::System(BITMAP_BUTTON));
 }
+
+Menuable* IconMenu::AppendNode(wxXmlNode* node) { return AppendItem(new IconItem(owner, node), ACTION_NONE); }
 
 Menuable* IconMenu::Append(const wxString& name, const int& type, const wxString&, const int& icon)
 {
-    IconItem* item = new IconItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
-                                  BitmapManager::System(BITMAP_BUTTON));
-    if (!Adopt(item, 0))
+    IconItem* item = NewItem(name, icon);
+    if (!AppendItem(item, type))
         return nullptr;
-    item->builtIn = type > 999;
     item->SetPanel(item->builtIn ? PANEL_BUILTIN : PANEL_NONE, wxString(), wxString());
-    items.push_back(item);
     return item;
 }
 
@@ -93,14 +70,10 @@ bool IconMenu::Insert(const unsigned& index)
         ZLOG_ERROR("Cannot insert menu item, specified index is Invalid.");
         return false;
     }
-    IconItem* item = new IconItem(owner, wxString::Format("Icon %u", GetCount() + 1), wxDefaultPosition,
-                                  BitmapManager::System(ETC_NULL), BitmapManager::System(BITMAP_BUTTON));
-    if (!EditNewItem(item) || !Adopt(item, index))
+    ButtonImpl* item = AdoptNew(NewItem(wxString::Format("Icon %u", GetCount() + 1), ETC_NULL), index);
+    if (!item)
         return false;
-    // The new item takes the place of the one at index; that one and those below move down a slot.
-    const wxPoint at = items[index - 1]->GetPosition();
-    items.insert(items.begin() + (index - 1), item);
-    StackItems(index, GetCount(), at);
+    PushIn(item, index);
     if (shown)
         item->Show();
     return true;
@@ -108,12 +81,8 @@ bool IconMenu::Insert(const unsigned& index)
 
 bool IconMenu::Swap(const unsigned& i, const unsigned& j)
 {
-    const ButtonImpl* a = GetItem(i);
-    const ButtonImpl* b = GetItem(j);
-    if (!a || !b || a->builtIn || b->builtIn) {
-        ShowWarning();
+    if (!Swappable(i, j))
         return false;
-    }
     wxPoint top = items.front()->GetPosition();
     if (!MenuImpl::Swap(i, j))
         return false;
@@ -137,15 +106,8 @@ bool IconMenu::Swap(const unsigned& i, const unsigned& j)
 
 bool IconMenu::Delete(const unsigned& i)
 {
-    const ButtonImpl* item = GetItem(i);
-    if (!item || GetCount() == 1 || item->builtIn) {
-        ShowWarning();
+    if (!Deletable(i) || !MenuImpl::Delete(i))
         return false;
-    }
-    const int pitch = Pitch(item);
-    if (!MenuImpl::Delete(i))
-        return false;
-    columnHeight -= pitch;
     if (GetCount() <= MenuViewRows)
         StackItems(1, GetCount(), wxPoint(owner ? owner->GetPosition() : wxPoint()));
     else
@@ -255,16 +217,7 @@ void IconMenu::DropSelection()
     selected = nullptr;
 }
 
-void IconMenu::OnLeftDown(wxMouseEvent& event)
-{
-    if (ButtonImpl* item = ItemOf(event))
-        item->GrabPointer();
-    pressPoint = event.GetPosition();
-    pressHandled = false;
-    event.Skip();
-}
-
-void IconMenu::OnLeftUp(wxMouseEvent& event)
+void IconMenu::OnItemLeftUp(wxMouseEvent& event)
 {
     IconItem* item = dynamic_cast<IconItem*>(event.GetEventObject());
     if (!item)
@@ -289,7 +242,7 @@ void IconMenu::OnLeftUp(wxMouseEvent& event)
     event.Skip();
 }
 
-void IconMenu::OnMotion(wxMouseEvent& event)
+void IconMenu::OnItemMotion(wxMouseEvent& event)
 {
     ButtonImpl* item = ItemOf(event);
     if (!item || !event.LeftIsDown() || GetCount() <= MenuViewRows)
@@ -307,7 +260,7 @@ void IconMenu::OnMotion(wxMouseEvent& event)
     event.Skip();
 }
 
-void IconMenu::OnMouseWheel(wxMouseEvent& event)
+void IconMenu::OnItemWheel(wxMouseEvent& event)
 {
     if (!owner || GetCount() <= MenuViewRows || animator.IsRunning())
         return;
@@ -322,7 +275,7 @@ void IconMenu::OnMouseWheel(wxMouseEvent& event)
     event.Skip();
 }
 
-void IconMenu::OnLongPress(wxTimerEvent& event)
+void IconMenu::OnItemLongPress(wxTimerEvent& event)
 {
     ButtonImpl* item = LongPressedItem(event);
     if (!item)

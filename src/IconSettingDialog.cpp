@@ -201,27 +201,27 @@ void IconSettingDialog::SetIconPaths(const wxVector<wxString>& paths)
 int IconSettingDialog::GetActionType()
 {
     if (!PanelAction->CheckBoxAction->GetValue())
-        return 0;
+        return ACTION_NONE;
     const std::pair<wxRadioButton*, int> kinds[] = {
-        {PanelAction->RadioButtonProgram, 1}, {PanelAction->RadioButtonFolder, 2},
-        {PanelAction->RadioButtonUrl, 3},     {PanelAction->RadioButtonCommand, 4},
-        {PanelAction->RadioButtonPlugin, 2000},
+        {PanelAction->RadioButtonProgram, ACTION_PROGRAM}, {PanelAction->RadioButtonFolder, ACTION_FOLDER},
+        {PanelAction->RadioButtonUrl, ACTION_URL},         {PanelAction->RadioButtonCommand, ACTION_COMMAND},
+        {PanelAction->RadioButtonPlugin, ACTION_PLUGIN},
     };
     for (const auto& kind : kinds)
         if (kind.first->GetValue())
             return kind.second;
-    return 0;
+    return ACTION_NONE;
 }
 
 void IconSettingDialog::SetActionType(const int& type)
 {
     wxRadioButton* radio = nullptr;
     switch (type) {
-    case 1: radio = PanelAction->RadioButtonProgram; break;
-    case 2: radio = PanelAction->RadioButtonFolder; break;
-    case 3: radio = PanelAction->RadioButtonUrl; break;
-    case 4: radio = PanelAction->RadioButtonCommand; break;
-    case 2000: radio = PanelAction->RadioButtonPlugin; break;
+    case ACTION_PROGRAM: radio = PanelAction->RadioButtonProgram; break;
+    case ACTION_FOLDER: radio = PanelAction->RadioButtonFolder; break;
+    case ACTION_URL: radio = PanelAction->RadioButtonUrl; break;
+    case ACTION_COMMAND: radio = PanelAction->RadioButtonCommand; break;
+    case ACTION_PLUGIN: radio = PanelAction->RadioButtonPlugin; break;
     default: return;
     }
     radio->SetValue(true);

@@ -92,7 +92,7 @@ struct BuiltInGroup {
     BuiltIn entries[3];
 };
 
-// Rebuilt on every load and never written (their action codes are above 999).
+// Rebuilt on every load and never written (their action codes are the built-in ones, ACTION_SUBMENU and above).
 const BuiltInGroup BuiltIns[] = {
     {"Plug-ins", SYMBOL_PLUGIN,
      {{"HP Bar", ACTION_PLUGIN, "HP Bar", ICON_HELP},

@@ -173,29 +173,22 @@ bool StoredAction(long type) { return (type >= ACTION_NONE && type <= ACTION_COM
 void ListItem::SetNode(wxXmlNode* node)
 {
     wxXmlNode* next = nullptr;
-    if (const char* fault = ReadNameAndIcons(node, &next)) {
-        ZLOG_ERROR("%s", fault);
-        return;
-    }
-    wxXmlNode* action = MenuXml::Expect(next, "action");
-    if (!action) {
-        ZLOG_ERROR("Error parsing xml, invalid item action.");
-        return;
-    }
-    wxXmlNode* type = MenuXml::Expect(action->GetChildren(), "type");
-    if (!type) {
-        ZLOG_ERROR("Error parsing xml, invalid action type.");
-        return;
-    }
-    long value = MenuXml::Number(MenuXml::Content(type));
-    if (!StoredAction(value)) {
+    wxXmlNode* field[2] = {}; // type, command
+    const char* fault = ReadNameAndIcons(node, &next);
+    if (!fault)
+        fault = MenuXml::ExpectGroup(next, {"action", "Error parsing xml, invalid item action."},
+                                     {{"type", "Error parsing xml, invalid action type."},
+                                      {"command", "Error parsing xml, invalid action command."}},
+                                     field);
+    // A type read is judged before a missing command is told.
+    long value = field[0] ? MenuXml::Number(MenuXml::Content(field[0])) : long{ACTION_NONE};
+    if (field[0] && !StoredAction(value)) {
         ZLOG_ERROR("Error parsing xml, invalid action type value.");
         value = ACTION_NONE;
     }
-    wxXmlNode* cmd = MenuXml::Expect(type->GetNext(), "command");
-    if (!cmd) {
-        ZLOG_ERROR("Error parsing xml, invalid action command.");
+    if (fault) {
+        ZLOG_ERROR("%s", fault);
         return;
     }
-    SetAction(static_cast<int>(value), MenuXml::Content(cmd));
+    SetAction(static_cast<int>(value), MenuXml::Content(field[1]));
 }

@@ -7,74 +7,39 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "EditMenu.h"
 #include "Indicator.h"
 #include "ListItem.h"
 #include "SoundManager.h"
-#include "WarningObject.h"
 #include "ZynLog.h"
 
-ListMenu::ListMenu(ZynObject* owner) : MenuImpl(owner)
+ListMenu::ListMenu(ZynObject* owner) : MenuImpl(owner, true)
 {
     if (const Menuable* holder = dynamic_cast<Menuable*>(owner))
         ownerMenu = holder->parentMenu;
     editMenu = new EditMenu(this);
     editMenu->Append(_("Modify"), EDIT_MODIFY, wxString(), ICON_MODIFY);
     editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
-    editMenu->Append("SPACER", 0, wxString(), ETC_ICON_SPACER);
+    editMenu->Append("SPACER", ACTION_NONE, wxString(), ETC_ICON_SPACER);
     editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
 }
 
-ListMenu::~ListMenu()
+ListItem* ListMenu::NewRow(const wxString& name, int icon)
 {
-    delete editMenu;
-    editMenu = nullptr;
-    Clear(); // while the rows' handlers can still be unbound
+    return new ListItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
+                        BitmapManager::System(BITMAP_LIST));
 }
 
-bool ListMenu::Adopt(ListItem* row, unsigned index)
-{
-    if (!AddItemTarget(row, index))
-        return false;
-    row->parentMenu = this;
-    row->clipToView = true;
-    row->Bind(wxEVT_LEFT_DOWN, &ListMenu::OnItemLeftDown, this);
-    row->Bind(wxEVT_LEFT_UP, &ListMenu::OnItemLeftUp, this);
-    row->Bind(wxEVT_MOUSEWHEEL, &ListMenu::OnItemWheel, this);
-    row->Bind(wxEVT_MOTION, &ListMenu::OnItemMotion, this);
-    row->Bind(wxEVT_TIMER, &ListMenu::OnLongPress, this);
-    columnHeight += Pitch(row);
-    return true;
-}
-
-void ListMenu::UnbindItem(ButtonImpl* row)
-{
-    row->Unbind(wxEVT_LEFT_DOWN, &ListMenu::OnItemLeftDown, this);
-    row->Unbind(wxEVT_LEFT_UP, &ListMenu::OnItemLeftUp, this);
-    row->Unbind(wxEVT_MOUSEWHEEL, &ListMenu::OnItemWheel, this);
-    row->Unbind(wxEVT_MOTION, &ListMenu::OnItemMotion, this);
-    row->Unbind(wxEVT_TIMER, &ListMenu::OnLongPress, this);
-}
-
-Menuable* ListMenu::AppendNode(wxXmlNode* node)
-{
-    ListItem* row = new ListItem(owner, node);
-    if (!Adopt(row, 0))
-        return nullptr;
-    items.push_back(row);
-    return row;
-}
+Menuable* ListMenu::AppendNode(wxXmlNode* node) { return AppendItem(new ListItem(owner, node), ACTION_NONE); }
 
 Menuable* ListMenu::Append(const wxString& name, const int& type, const wxString& command, const int& icon)
 {
-    ListItem* row = new ListItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),
-                                 BitmapManager::System(BITMAP_LIST));
-    if (!Adopt(row, 0))
+    ListItem* row = NewRow(name, icon);
+    if (!AppendItem(row, type))
         return nullptr;
-    row->builtIn = type > 999;
     row->SetAction(type, command);
-    items.push_back(row);
     return row;
 }
 
@@ -84,13 +49,10 @@ bool ListMenu::Insert(const unsigned& index)
         ZLOG_ERROR("Cannot insert menu item, specified index is Invalid.");
         return false;
     }
-    ListItem* row = new ListItem(owner, wxString::Format("Icon %u", GetCount() + 1), wxDefaultPosition,
-                                 BitmapManager::System(ICON_HELP), BitmapManager::System(BITMAP_LIST));
-    if (!EditNewItem(row) || !Adopt(row, index))
+    ButtonImpl* row = AdoptNew(NewRow(wxString::Format("Icon %u", GetCount() + 1), ICON_HELP), index);
+    if (!row)
         return false;
-    const wxPoint at = items[index - 1]->GetPosition();
-    items.insert(items.begin() + (index - 1), row);
-    StackItems(index, GetCount(), at);
+    PushIn(row, index);
     if (GetCount() <= MenuViewRows)
         Recentre();
     return true;
@@ -98,15 +60,8 @@ bool ListMenu::Insert(const unsigned& index)
 
 bool ListMenu::Delete(const unsigned& index)
 {
-    const ButtonImpl* row = GetItem(index);
-    if (!row || GetCount() == 1 || row->builtIn) {
-        ShowWarning();
+    if (!Deletable(index) || !MenuImpl::Delete(index))
         return false;
-    }
-    const int pitch = Pitch(row);
-    if (!MenuImpl::Delete(index))
-        return false;
-    columnHeight -= pitch;
     if (GetCount() <= MenuViewRows) {
         Recentre();
         return true;
@@ -182,15 +137,6 @@ bool ListMenu::Show(const bool& show)
     return true;
 }
 
-void ListMenu::OnItemLeftDown(wxMouseEvent& event)
-{
-    if (ButtonImpl* row = ItemOf(event))
-        row->GrabPointer();
-    pressPoint = event.GetPosition();
-    pressHandled = false;
-    event.Skip();
-}
-
 void ListMenu::OnItemLeftUp(wxMouseEvent& event)
 {
     ListItem* row = dynamic_cast<ListItem*>(event.GetEventObject());
@@ -237,7 +183,7 @@ void ListMenu::OnItemWheel(wxMouseEvent& event)
     event.Skip();
 }
 
-void ListMenu::OnLongPress(wxTimerEvent& event)
+void ListMenu::OnItemLongPress(wxTimerEvent& event)
 {
     ButtonImpl* row = LongPressedItem(event);
     if (!row)

@@ -3,25 +3,36 @@
 #include <algorithm>
 
 #include <wx/event.h>
+#include <wx/intl.h>
+#include <wx/timer.h>
 
 #include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
 #include "EditMenu.h"
+#include "FadingItem.h"
 #include "Indicator.h"
 #include "WarningObject.h"
 #include "ZynLog.h"
 
-MenuImpl::MenuImpl(ZynObject* owner)
-    : owner(owner), indicator(new Indicator(owner, wxDefaultPosition, BitmapManager::System(ETC_INDICATOR)))
+MenuImpl::MenuImpl(ZynObject* owner, bool scrolls)
+    : owner(owner), indicator(new Indicator(owner, wxDefaultPosition, BitmapManager::System(ETC_INDICATOR))),
+      scrolls(scrolls)
 {
     animator.anchor = owner;
 }
 
 MenuImpl::~MenuImpl()
 {
-    MenuImpl::Clear();
+    DropItems();
     indicator->Destroy();
+}
+
+void MenuImpl::DropItems()
+{
+    delete editMenu;
+    editMenu = nullptr;
+    Clear();
 }
 
 ButtonImpl* MenuImpl::GetItem(const unsigned& index) const
@@ -53,18 +64,45 @@ bool MenuImpl::Swap(const unsigned& i, const unsigned& j)
 
 bool MenuImpl::Delete(const unsigned& i)
 {
-    ButtonImpl* item = GetItem(i);
-    if (!item) {
+    if (!GetItem(i)) {
         ZLOG_ERROR("Cannot delete menu item, specified index is Invalid.");
         return false;
     }
-    if (!animator.RemoveTarget(item)) {
+    if (!Remove(i)) {
         ZLOG_ERROR("Error deleting menu item, cannot remove animator target.");
         return false;
     }
-    items.erase(items.begin() + (i - 1));
+    return true;
+}
+
+bool MenuImpl::Remove(unsigned index)
+{
+    ButtonImpl* item = items[index - 1];
+    if (!animator.RemoveTarget(item))
+        return false;
+    columnHeight -= Pitch(item);
+    items.erase(items.begin() + (index - 1));
     DestroyItem(item);
     return true;
+}
+
+bool MenuImpl::Deletable(unsigned i)
+{
+    const ButtonImpl* item = GetItem(i);
+    if (item && GetCount() > 1 && !item->builtIn)
+        return true;
+    ShowWarning();
+    return false;
+}
+
+bool MenuImpl::Swappable(unsigned i, unsigned j)
+{
+    const ButtonImpl* a = GetItem(i);
+    const ButtonImpl* b = GetItem(j);
+    if (a && b && !a->builtIn && !b->builtIn)
+        return true;
+    ShowWarning();
+    return false;
 }
 
 void MenuImpl::Clear()
@@ -76,6 +114,7 @@ void MenuImpl::Clear()
     for (ButtonImpl* item : dropped)
         DestroyItem(item);
     animator.ClearTargets();
+    columnHeight = 0;
 }
 
 bool MenuImpl::NeedsIndicator() { return false; }
@@ -108,7 +147,71 @@ void MenuImpl::HideIndicator()
         indicator->SetOwner(owner);
 }
 
-void MenuImpl::UnbindItem(ButtonImpl*) {}
+void MenuImpl::UnbindItem(ButtonImpl* item)
+{
+    // The wheel too: from the base's destructor a scrolling menu no longer says it scrolls.
+    item->Unbind(wxEVT_LEFT_DOWN, &MenuImpl::OnItemLeftDown, this);
+    item->Unbind(wxEVT_LEFT_UP, &MenuImpl::OnItemLeftUp, this);
+    item->Unbind(wxEVT_MOUSEWHEEL, &MenuImpl::OnItemWheel, this);
+    item->Unbind(wxEVT_MOTION, &MenuImpl::OnItemMotion, this);
+    item->Unbind(wxEVT_TIMER, &MenuImpl::OnItemLongPress, this);
+}
+
+bool MenuImpl::Adopt(ButtonImpl* item, unsigned index)
+{
+    if (!AddItemTarget(item, index))
+        return false;
+    item->parentMenu = this;
+    if (scrolls)
+        static_cast<FadingItem*>(item)->clipToView = true; // the items of a scrolling column fade at its view
+    item->Bind(wxEVT_LEFT_DOWN, &MenuImpl::OnItemLeftDown, this);
+    item->Bind(wxEVT_LEFT_UP, &MenuImpl::OnItemLeftUp, this);
+    if (scrolls)
+        item->Bind(wxEVT_MOUSEWHEEL, &MenuImpl::OnItemWheel, this);
+    item->Bind(wxEVT_MOTION, &MenuImpl::OnItemMotion, this);
+    item->Bind(wxEVT_TIMER, &MenuImpl::OnItemLongPress, this);
+    columnHeight += Pitch(item);
+    return true;
+}
+
+ButtonImpl* MenuImpl::AppendItem(ButtonImpl* item, int action)
+{
+    if (!Adopt(item, 0))
+        return nullptr;
+    item->builtIn = action >= ACTION_SUBMENU; // the built-in codes start at the sub-menu's
+    items.push_back(item);
+    return item;
+}
+
+ButtonImpl* MenuImpl::AdoptNew(ButtonImpl* item, unsigned index)
+{
+    return EditNewItem(item) && Adopt(item, index) ? item : nullptr;
+}
+
+void MenuImpl::PushIn(ButtonImpl* item, unsigned index)
+{
+    const wxPoint at = items[index - 1]->GetPosition();
+    items.insert(items.begin() + (index - 1), item);
+    StackItems(index, GetCount(), at);
+}
+
+void MenuImpl::MakeOrderingEditMenu()
+{
+    editMenu = new EditMenu(this);
+    editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
+    editMenu->Append(_("Upper"), EDIT_UPPER, wxString(), ICON_UPPER);
+    editMenu->Append(_("Lower"), EDIT_LOWER, wxString(), ICON_LOWER);
+    editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
+}
+
+void MenuImpl::OnItemLeftDown(wxMouseEvent& event)
+{
+    if (ButtonImpl* item = ItemOf(event))
+        item->GrabPointer();
+    pressPoint = event.GetPosition();
+    pressHandled = false;
+    event.Skip();
+}
 
 void MenuImpl::LetGoOf(ButtonImpl* item)
 {

@@ -16,6 +16,24 @@ wxXmlNode* Expect(wxXmlNode* node, const char* name)
     return node && node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == name ? node : nullptr;
 }
 
+const char* ExpectFields(wxXmlNode* first, const Field* fields, size_t count, wxXmlNode** found)
+{
+    wxXmlNode* node = first;
+    for (size_t k = 0; k < count; ++k) {
+        found[k] = Expect(node, fields[k].name);
+        if (!found[k])
+            return fields[k].fault;
+        node = found[k]->GetNext();
+    }
+    return nullptr;
+}
+
+const char* ExpectGroup(wxXmlNode* node, const Field& group, const Field* fields, size_t count, wxXmlNode** found)
+{
+    const wxXmlNode* element = Expect(node, group.name);
+    return element ? ExpectFields(element->GetChildren(), fields, count, found) : group.fault;
+}
+
 wxString Content(const wxXmlNode* element)
 {
     wxString text;

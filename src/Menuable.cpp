@@ -2,6 +2,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
 #include "CatalogMenu.h"
@@ -54,7 +55,7 @@ MenuImpl* Menuable::CreateMenu(int type)
         return nullptr;
     }
     // A new menu is never empty: it starts with a placeholder the user can edit.
-    menu->Append("Unkonwn", 0, wxString(), type == MENU_TYPE_ICON ? ETC_NULL : ICON_HELP);
+    menu->Append("Unkonwn", ACTION_NONE, wxString(), type == MENU_TYPE_ICON ? ETC_NULL : ICON_HELP);
     return menu;
 }
 

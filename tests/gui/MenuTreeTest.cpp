@@ -7,6 +7,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include "CatalogItem.h"
 #include "CatalogMenu.h"
 #include "EditMenu.h"
 #include "IconMenu.h"
@@ -132,6 +133,68 @@ TEST_F(MenuTree, BuildMenuReadsWhatItCanAndSaysWhatItCannot)
     auto doc = Parse("<menu type='3'/>");
     EXPECT_FALSE(owner->BuildMenu(doc->GetRoot()));
     EXPECT_EQ(log.Texts(wxLOG_Error), std::vector<std::string>{"Cannot build menu, menu already existed."});
+}
+
+// Each kind of item says, from its own reader, the first part of its element
+// that is missing; the name is kept as soon as it is read, the icon paths only
+// when all three are, and a list row judges a type it read before it tells of a
+// missing command.
+TEST_F(MenuTree, ItemReadersTellTheFirstMissingPartFromTheirOwnFile)
+{
+    const std::string icons = "<icon><normal>n.png</normal><hover/><press/></icon>";
+    const std::string panel = "<panel><type>1</type><descrip>d</descrip><image/></panel>";
+    const std::string e = "Error parsing xml, invalid ";
+    struct Case {
+        std::string source, xml;
+        std::vector<std::string> errors;
+        std::string name, normal;
+    };
+    const std::vector<Case> cases = {
+        {"src/IconItem", "<item><name>a</name>" + icons + panel + "</item>", {}, "a", "n.png"},
+        {"src/IconItem", "<item><name>a</name></item>", {e + "item icon."}, "a", ""},
+        {"src/IconItem", "<item><name>a</name><icon><normal/><hover/></icon>" + panel + "</item>",
+         {e + "press icon."}, "a", ""},
+        {"src/IconItem", "<item><name>a</name>" + icons + "</item>", {e + "item panel."}, "a", "n.png"},
+        {"src/IconItem", "<item><name>a</name>" + icons + "<panel><descrip/><image/></panel></item>",
+         {e + "panel type."}, "a", "n.png"},
+        {"src/IconItem", "<item><name>a</name>" + icons + "<panel><type>1</type><image/></panel></item>",
+         {e + "panel description."}, "a", "n.png"},
+        {"src/IconItem", "<item><name>a</name>" + icons + "<panel><type>1</type><descrip/></panel></item>",
+         {e + "panel image."}, "a", "n.png"},
+        {"src/ListItem", "<item><name>r</name>" + icons + "<action><type>4</type><command>c</command></action></item>",
+         {}, "r", "n.png"},
+        {"src/ListItem", "<item><icon/></item>", {e + "item name."}, "Unknown", ""},
+        {"src/ListItem", "<item><name>r</name>" + icons + "</item>", {e + "item action."}, "r", "n.png"},
+        {"src/ListItem", "<item><name>r</name>" + icons + "<action><command>c</command></action></item>",
+         {e + "action type."}, "r", "n.png"},
+        {"src/ListItem", "<item><name>r</name>" + icons + "<action><type>4</type></action></item>",
+         {e + "action command."}, "r", "n.png"},
+        {"src/ListItem", "<item><name>r</name>" + icons + "<action><type>7</type></action></item>",
+         {e + "action type value.", e + "action command."}, "r", "n.png"},
+        {"src/CatalogItem", "<item><name>c</name>" + icons + "</item>", {}, "c", "n.png"},
+        {"src/CatalogItem", "<item><name>c</name><icon><normal/><press/></icon></item>", {e + "hover icon."}, "c",
+         ""},
+        {"src/CatalogItem", "<item/>", {e + "item name."}, "Unknown", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        auto doc = Parse(c.xml);
+        LogCapture log;
+        ButtonImpl* item = nullptr;
+        if (c.source == "src/IconItem")
+            item = Keep(new IconItem(nullptr, doc->GetRoot()));
+        else if (c.source == "src/ListItem")
+            item = Keep(new ListItem(nullptr, doc->GetRoot()));
+        else
+            item = Keep(new CatalogItem(nullptr, doc->GetRoot()));
+        EXPECT_EQ(log.Texts(wxLOG_Error), c.errors);
+        for (const auto& line : log.lines) {
+            EXPECT_EQ(line.source, c.source) << line.text;
+            EXPECT_EQ(line.function, "SetNode") << line.text;
+        }
+        EXPECT_EQ(item->name.utf8_string(), c.name);
+        EXPECT_EQ(item->iconPaths.empty() ? std::string() : item->iconPaths[0].utf8_string(), c.normal);
+    }
 }
 
 // A file nesting menus deeper than the bound is read down to the bound and no further.

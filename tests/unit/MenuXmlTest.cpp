@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/log.h>
@@ -74,6 +76,46 @@ TEST(MenuXml, ContentJoinsTextAndCDataChildren)
     EXPECT_EQ(MenuXml::Expect(&element, "descrip"), &element);
     EXPECT_EQ(MenuXml::Expect(&element, "name"), nullptr);
     EXPECT_EQ(MenuXml::Expect(element.GetChildren(), "descrip"), nullptr); // a text node
+}
+
+// Fields are expected in order, each the next sibling of the one before: the
+// first one missing gives its fault, and those found before it are kept.
+TEST(MenuXml, ExpectFieldsTellsTheFirstMissingAndKeepsThoseBefore)
+{
+    struct Case {
+        std::string xml;
+        std::string fault; // "" for none
+        size_t found;      // fields found before the fault
+    };
+    const std::vector<Case> cases = {
+        {"<g><a>1</a><b>2</b><c>3</c></g>", "", 3},
+        {"<g><a>1</a><b>2</b><c>3</c><d/></g>", "", 3},
+        {"<g><a>1</a><c>3</c></g>", "no b", 1},
+        {"<g><a>1</a><b>2</b></g>", "no c", 2},
+        {"<g><b>2</b><a>1</a><c>3</c></g>", "no a", 0},
+        {"<g>text<a>1</a><b>2</b><c>3</c></g>", "no a", 0},
+        {"<g/>", "no a", 0},
+    };
+    const MenuXml::Field fields[] = {{"a", "no a"}, {"b", "no b"}, {"c", "no c"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        wxXmlDocument doc;
+        wxStringInputStream in(c.xml);
+        ASSERT_TRUE(doc.Load(in));
+        wxXmlNode* found[3] = {};
+        const char* fault = MenuXml::ExpectFields(doc.GetRoot()->GetChildren(), fields, found);
+        EXPECT_EQ(fault ? fault : "", c.fault);
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(found[k] != nullptr, k < c.found) << k;
+            EXPECT_EQ(found[k] ? MenuXml::Content(found[k]) : wxString(), found[k] ? wxString::Format("%zu", k + 1) : "");
+        }
+        wxXmlNode* grouped[3] = {};
+        EXPECT_STREQ(MenuXml::ExpectGroup(doc.GetRoot(), {"h", "no h"}, fields, grouped), "no h");
+        EXPECT_EQ(grouped[0], nullptr);
+        fault = MenuXml::ExpectGroup(doc.GetRoot(), {"g", "no g"}, fields, grouped);
+        EXPECT_EQ(fault ? fault : "", c.fault);
+        EXPECT_TRUE(std::equal(grouped, grouped + 3, found));
+    }
 }
 
 TEST(MenuXml, NumbersAreWholeBaseTenTexts)
