@@ -523,13 +523,15 @@ TEST_F(LaunchWindowTest, TheBackdropMapsAloneAtItsFirstStepAndTheColumnComesWith
     window->animator.Notify(); // the fade's first tick
     EXPECT_TRUE(column->shown);
     Sync();
-    EXPECT_TRUE(probe.IsOnScreen(top));
+    // The top item starts its slide above the view and maps as it comes in.
     EXPECT_TRUE(probe.IsOnScreen(bottom));
     // The step of the show's time: the first item of the stagger has begun, the other not yet.
     EXPECT_GT(bottom->GetFrame()->alpha, 0);
     EXPECT_LT(bottom->GetFrame()->alpha, 255);
     EXPECT_EQ(top->GetFrame()->alpha, 0);
     Settle();
+    Sync();
+    EXPECT_TRUE(probe.IsOnScreen(top));
     EXPECT_EQ(top->GetFrame()->alpha, 255);
     EXPECT_EQ(bottom->GetFrame()->alpha, 255);
 
