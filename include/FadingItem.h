@@ -17,6 +17,8 @@ public:
     void ReleasePointer() override;
     void OnCaptureLost(wxMouseCaptureLostEvent& event) override;
 
+    // Whether a placement at pos would leave the item hidden at rest outside its menu's view.
+    bool RestsAt(const wxPoint& pos);
     // Places the item at pos with the alpha against its menu's view.
     void RefreshState(const wxPoint& pos, const unsigned char& alpha);
 

@@ -51,11 +51,17 @@ public:
     void Stop() override;
     // Brings every target of a running animation to its end frame at once, then stops.
     void Finish();
+    // Finishes a running animation that left targets out: those stand at
+    // their ends already, and the frames a new run reads must agree with theirs.
+    void FinishLeavingOut();
 
     // Takes the end values and flags, unless a locked run refuses the present effect.
     void SetFrame(const AnimationFrame& frame);
     // False while a locked run goes on and the effect is not locked itself.
     bool Accepts(uint32_t newEffect) const;
+    // Whether a run of effect over count targets takes each target to its end
+    // frame in one step (a stagger with fewer milliseconds than targets).
+    static bool Jumps(uint32_t effect, size_t count);
 
     // List operations (positions 1-based); all but ClearTargets refuse while running.
     bool AddTarget(Animatable* target);
@@ -66,6 +72,13 @@ public:
     void ClearTargets();
 
     std::vector<Animatable*> targets;
+    // Set by the caller of the next Start (one entry a target, non-zero to
+    // leave it out): targets that already stand at their end frame of a run
+    // that jumps and stay hidden on the way, so the run neither reads nor
+    // places them nor calls their hooks. A long column has thousands of them
+    // at every open and close. The first target is never left out: the
+    // others' end frames are set from its start. Taken by Start.
+    std::vector<uint8_t> leftOut;
     std::vector<AnimationFrame> startFrames;
     std::vector<AnimationFrame> endFrames;
     Animatable* anchor = nullptr;
@@ -81,6 +94,12 @@ public:
     uint32_t startTick = 0;
 
 private:
+    static int32_t RunDuration(uint32_t effect);
+    // Milliseconds between the starts of two targets of a staggered run.
+    static int32_t StaggerStep(uint32_t effect, size_t count);
+    // A hook that changes the list ends the leaving out.
+    bool Skips(size_t i) const { return skipping.size() == targets.size() && skipping[i]; }
+    std::vector<uint8_t> skipping; // leftOut of the present run
     void Step(int32_t elapsed);
     int32_t reached = 0; // the time of the last step applied
     void AnchorOffset(int32_t& ax, int32_t& ay) const;

@@ -74,6 +74,12 @@ void FadingItem::SetAlpha(const unsigned char& alpha)
     RefreshState(GetPosition(), alpha);
 }
 
+bool FadingItem::RestsAt(const wxPoint& pos)
+{
+    const wxWindow* parent = GetParent();
+    return parent && !HasCapture() && ViewFade(pos, *parent).place == EdgeFade::Outside;
+}
+
 // The frame already holds pos and the alpha to keep; placing never changes them.
 void FadingItem::RefreshState(const wxPoint& pos, const unsigned char& alpha)
 {

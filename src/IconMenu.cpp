@@ -14,6 +14,19 @@
 #include "InfoPanel.h"
 #include "ZynLog.h"
 
+namespace {
+
+// The items are far apart in memory: a pass over them asks for the next ones ahead.
+void PrefetchAhead(const std::vector<ButtonImpl*>& items, size_t k)
+{
+    if (k + 8 < items.size()) {
+        __builtin_prefetch(items[k + 8]);
+        __builtin_prefetch(static_cast<Animatable*>(items[k + 8]));
+    }
+}
+
+} // namespace
+
 IconMenu::IconMenu(ZynObject* owner)
     : MenuImpl(owner, true),
       infoPanel(new InfoPanel(owner, "Information", wxDefaultPosition, Picture(), BitmapManager::System(BITMAP_PANEL)))
@@ -126,36 +139,58 @@ int IconMenu::ClampTop(int top, int delta) const
     return ClampColumnTop(top, delta, columnHeight, ViewTop(), ViewBottom());
 }
 
+bool IconMenu::LeaveOut(size_t k, const wxPoint& start, const wxPoint& end, int alpha)
+{
+    FadingItem* item = static_cast<FadingItem*>(items[k]);
+    if (!item->RestsAt(start) || !item->RestsAt(end))
+        return false;
+    item->ShowAt(end, alpha);
+    animator.leftOut[k] = 1;
+    return true;
+}
+
 bool IconMenu::Show(const bool& show)
 {
     if (items.empty() || shown == show || !owner)
         return false;
     const int count = static_cast<int>(GetCount());
-    uint32_t effect;
+    const wxPoint view = owner->GetPosition();
+    const uint32_t effect = show ? EFFECT_LOCK | EFFECT_REVERSE | EFFECT_STAGGER | EFFECT_EASE_OUT
+                                 : EFFECT_LOCK | EFFECT_STAGGER | EFFECT_EASE_IN;
+    // A long column's animation takes each item to its end in one step: the
+    // items hidden at both ends are placed at their ends here, in the one pass
+    // over the column, and the animator leaves them alone.
+    const bool accepted = animator.Accepts(effect);
+    if (accepted)
+        animator.FinishLeavingOut(); // the column read below stands whole
+    const bool leaves = accepted && WinFX::Jumps(effect, animator.targets.size());
+    animator.leftOut.assign(leaves ? animator.targets.size() : 0, 0);
+    targetFrame.flags = FRAME_Y | FRAME_ALPHA;
     if (show) {
         shown = true; // the items placed below may map
         // The column slides down from above the owner, the last item first, into the view.
-        wxPoint at(owner->GetPosition().x, owner->GetPosition().y - count * Slot());
+        const int drop = count * Slot();
+        wxPoint at(view.x, view.y - drop);
         for (size_t k = 0; k < items.size(); ++k) {
             ButtonImpl* item = items[k];
-            // The items are far apart in memory: the next ones are asked for ahead.
-            if (k + 8 < items.size()) {
-                __builtin_prefetch(items[k + 8]);
-                __builtin_prefetch(static_cast<Animatable*>(items[k + 8]));
-            }
+            PrefetchAhead(items, k);
             item->ShowNormal();
-            item->ShowAt(at, 0);
+            if (!(leaves && k > 0 && LeaveOut(k, at, wxPoint(at.x, at.y + drop), 255)))
+                item->ShowAt(at, 0);
             at.y += Pitch(item);
         }
         targetFrame.y = 0;
         targetFrame.alpha = 255;
-        targetFrame.flags = FRAME_Y | FRAME_ALPHA;
-        effect = EFFECT_LOCK | EFFECT_REVERSE | EFFECT_STAGGER | EFFECT_EASE_OUT;
     } else {
         targetFrame.y = -count * items.front()->GetSize().y;
         targetFrame.alpha = 0;
-        targetFrame.flags = FRAME_Y | FRAME_ALPHA;
-        effect = EFFECT_LOCK | EFFECT_STAGGER | EFFECT_EASE_IN;
+        // Each item ends where it stands, moved as the first one moves.
+        const int rise = view.y + targetFrame.y - items.front()->GetPosition().y;
+        for (size_t k = 1; leaves && k < items.size(); ++k) {
+            PrefetchAhead(items, k);
+            const wxPoint at = items[k]->GetPosition();
+            LeaveOut(k, at, wxPoint(at.x, at.y + rise), 0);
+        }
     }
     Animate(animator, effect, targetFrame);
     if (!show) {

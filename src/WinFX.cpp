@@ -42,15 +42,26 @@ WinFX::WinFX(Animatable* first) : WinFX()
 
 WinFX::~WinFX() = default;
 
+int32_t WinFX::RunDuration(uint32_t effect) { return (effect & EFFECT_HALF) ? AnimationDuration / 2 : AnimationDuration; }
+
+int32_t WinFX::StaggerStep(uint32_t effect, size_t count)
+{
+    return RunDuration(effect) / static_cast<int32_t>(count + 2);
+}
+
+bool WinFX::Jumps(uint32_t effect, size_t count) { return (effect & EFFECT_STAGGER) && StaggerStep(effect, count) == 0; }
+
 bool WinFX::Start()
 {
     if (targets.empty() || !Accepts(effect))
         return false;
+    FinishLeavingOut();
+    if (targets.empty()) // an end hook dropped them
+        return false;
     locked = (effect & EFFECT_LOCK) != 0;
-    duration = (effect & EFFECT_HALF) ? AnimationDuration / 2 : AnimationDuration;
-    const int32_t count = static_cast<int32_t>(targets.size());
+    duration = RunDuration(effect);
     if (effect & EFFECT_STAGGER) {
-        staggerStep = duration / (count + 2);
+        staggerStep = StaggerStep(effect, targets.size());
         targetDuration = 3 * staggerStep;
     } else {
         staggerStep = 0;
@@ -66,7 +77,15 @@ bool WinFX::Start()
     }
     restingAt.assign(targets.size(), 0);
     checkedAt.assign(targets.size(), 0);
+    skipping.swap(leftOut);
+    leftOut.clear();
+    if (skipping.size() == targets.size())
+        skipping[0] = 0;
+    else
+        skipping.clear();
     for (size_t i = 0; i < targets.size(); ++i) {
+        if (Skips(i))
+            continue;
         PrefetchAhead(i, false, true);
         targets[i]->OnAnimationStart();
         AnimationFrame& start = startFrames[i];
@@ -121,6 +140,8 @@ void WinFX::PrefetchAhead(size_t k, bool reverse, bool resting) const
     if (k + Ahead >= targets.size())
         return;
     const size_t j = reverse ? targets.size() - 1 - (k + Ahead) : k + Ahead;
+    if (Skips(j))
+        return;
     if (!resting && j < restingAt.size() && restingAt[j] != 0) // a resting target is mostly not read
         return;
     // Its hooks' table and its frame, which span two cache lines.
@@ -131,6 +152,8 @@ void WinFX::PrefetchAhead(size_t k, bool reverse, bool resting) const
 
 void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
 {
+    if (Skips(i))
+        return;
     if (restingAt.size() != targets.size()) {
         restingAt.assign(targets.size(), 0);
         checkedAt.assign(targets.size(), 0);
@@ -158,6 +181,12 @@ void WinFX::ApplyEnd(size_t i, int32_t ax, int32_t ay)
     ownPlacements += t->placements - before;
     restingAt[i] = t->atRest ? t->placements : 0;
     checkedAt[i] = Animatable::allPlacements - ownPlacements;
+}
+
+void WinFX::FinishLeavingOut()
+{
+    if (!skipping.empty())
+        Finish();
 }
 
 void WinFX::Finish()
@@ -207,6 +236,8 @@ void WinFX::Step(int32_t elapsed)
         const size_t i = (effect & EFFECT_REVERSE) ? count - 1 - k : k;
         if (t < 0)
             return;
+        if (Skips(i))
+            continue;
         PrefetchAhead(k, (effect & EFFECT_REVERSE) != 0, false);
         // A target duration of 0 (more stagger steps than milliseconds) ends at once.
         if (t > targetDuration || !eased || targetDuration == 0) {
@@ -238,9 +269,12 @@ void WinFX::Stop()
     wxTimer::Stop();
     // A target's end hook may change the list (a menu dropping its items).
     for (size_t i = 0; i < targets.size(); ++i) {
+        if (Skips(i))
+            continue;
         PrefetchAhead(i, false, true);
         targets[i]->OnAnimationEnd();
     }
+    skipping.clear();
 }
 
 void WinFX::SetFrame(const AnimationFrame& frame)
@@ -309,6 +343,8 @@ bool WinFX::RemoveTarget(Animatable* object)
 void WinFX::ClearTargets()
 {
     targets.clear();
+    leftOut.clear();
+    skipping.clear();
     startFrames.clear();
     endFrames.clear();
 }

@@ -224,6 +224,64 @@ TEST_F(IconMenuTest, ALongColumnMapsOnlyTheItemsInItsView)
     }
 }
 
+// A column whose slides end on their first step: each item hidden at both ends
+// of a slide is placed once, at its end, and the animation leaves it alone.
+// Every item still stands where the whole slide puts it, with its alpha, and
+// shows when it scrolls into the view; a close that comes before the open's
+// first step ends with the column whole.
+TEST_F(IconMenuTest, ALongColumnPlacesItsHiddenItemsOnceASlide)
+{
+    zyntest::ScreenProbe probe;
+    ASSERT_TRUE(probe.IsOk());
+    constexpr int Count = 300;
+    IconMenu* menu = Column(Count);
+    ASSERT_TRUE(WinFX::Jumps(EFFECT_STAGGER, Count));
+    const auto placements = [&] {
+        std::vector<uint32_t> counts;
+        for (const ButtonImpl* item : menu->items)
+            counts.push_back(item->placements);
+        return counts;
+    };
+    const auto alphas = [&](int alpha) {
+        for (ButtonImpl* item : menu->items)
+            if (item->GetFrame()->alpha != alpha)
+                return false;
+        return true;
+    };
+    const std::vector<int> closed = Slots(Top - Count * 60, Count); // above the owner by the items' heights
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "closed before the open's first step" : "settled open and close");
+        const std::vector<uint32_t> before = placements();
+        ASSERT_TRUE(menu->Show(true));
+        if (!early) {
+            Settle();
+            EXPECT_EQ(Ys(menu), Slots(Top, Count));
+            EXPECT_TRUE(alphas(255));
+            const std::vector<uint32_t> after = placements();
+            for (int k = static_cast<int>(MenuViewRows) + 2; k < Count - 1; ++k) // beyond the view, above it at the start
+                EXPECT_EQ(after[k] - before[k], 1u) << k;
+            EXPECT_TRUE(probe.IsOnScreen(menu->GetItem(1)));
+        }
+        ASSERT_TRUE(menu->Show(false));
+        Settle();
+        EXPECT_EQ(Ys(menu), closed);
+        EXPECT_TRUE(alphas(0));
+        for (ButtonImpl* item : menu->items)
+            EXPECT_FALSE(static_cast<IconItem*>(item)->HasWindow() && probe.IsOnScreen(item)) << menu->IndexOf(item);
+    }
+
+    // Reopened and scrolled to its end: the last items come into the view at full alpha.
+    ASSERT_TRUE(menu->Show(true));
+    Settle();
+    ScrollTo(menu, Top - (Count - static_cast<int>(MenuViewRows)) * Slot);
+    Sync();
+    for (unsigned k = Count - MenuViewRows + 1; k <= Count; ++k) {
+        EXPECT_EQ(menu->GetItem(k)->GetFrame()->alpha, 255) << k;
+        EXPECT_TRUE(probe.IsOnScreen(menu->GetItem(k))) << k;
+    }
+    EXPECT_FALSE(menu->GetItem(1)->IsShown());
+}
+
 // Five items never scroll and their items never see a motion, so a long press survives a move;
 // six scroll by dragging and by the wheel.
 TEST_F(IconMenuTest, OnlyColumnsOfSixOrMoreDragAndScroll)

@@ -331,4 +331,71 @@ TEST_F(Animator, EndFramesAreNotAppliedAgainToTargetsAtRest)
     EXPECT_EQ(targets[0].ends, 1);
 }
 
+TEST_F(Animator, JumpsWhenTheStaggerHasFewerMillisecondsThanTargets)
+{
+    struct Case {
+        uint32_t effect;
+        size_t count;
+        bool jumps;
+    };
+    // 250 ms: a stagger step of 250 / (count + 2) ms, 0 from 249 targets on (from 124 with the half bit's 125 ms).
+    const Case cases[] = {
+        {EFFECT_STAGGER | EFFECT_EASE_OUT, 248, false}, {EFFECT_STAGGER | EFFECT_EASE_OUT, 249, true},
+        {EFFECT_STAGGER | EFFECT_HALF, 124, true},      {EFFECT_STAGGER | EFFECT_HALF, 123, false},
+        {EFFECT_EASE_OUT, 5000, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WinFX::Jumps(c.effect, c.count), c.jumps) << c.effect << " " << c.count;
+}
+
+// Targets the caller leaves out of a run are neither read, placed nor told of
+// its start and end; the others end where the whole list would have put them,
+// the first target's start setting every end. The next run takes them all again.
+TEST_F(Animator, TargetsLeftOutOfARunAreNotTouched)
+{
+    AnimationDuration = 2; // with the stagger, every target ends at the first step
+    std::vector<Target> targets;
+    targets.reserve(4);
+    for (int k = 0; k < 4; ++k)
+        targets.emplace_back(0, k == 1 ? 999 : 10 * k); // read, the second would move the others' ends
+    WinFX fx;
+    for (Target& t : targets)
+        fx.AddTarget(&t);
+    ASSERT_TRUE(WinFX::Jumps(0x44, targets.size()));
+    fx.leftOut = {1, 1, 0, 1}; // the first is taken all the same
+    ASSERT_TRUE(Run(fx, 0x44, Frame(FRAME_Y, 0, 100)));
+    EXPECT_TRUE(fx.leftOut.empty());
+    TickAt(fx, 1);
+    EXPECT_EQ(targets[0].Now().y, 100);
+    EXPECT_EQ(targets[2].Now().y, 120);
+    TickAt(fx, 2);
+    EXPECT_FALSE(fx.IsRunning());
+    for (size_t k : {0u, 2u}) {
+        EXPECT_EQ(targets[k].starts, 1) << k;
+        EXPECT_EQ(targets[k].ends, 1) << k;
+        EXPECT_FALSE(targets[k].applied.empty()) << k;
+    }
+    for (size_t k : {1u, 3u}) {
+        EXPECT_EQ(targets[k].starts, 0) << k;
+        EXPECT_EQ(targets[k].ends, 0) << k;
+        EXPECT_TRUE(targets[k].applied.empty()) << k;
+    }
+    EXPECT_EQ(targets[1].Now().y, 999);
+
+    // Finish and the steps of a run that left some out, and the next run (all of them).
+    fx.leftOut = {0, 0, 1, 0};
+    ASSERT_TRUE(Run(fx, 0x44, Frame(FRAME_Y, 0, 0)));
+    fx.Finish();
+    EXPECT_EQ(targets[2].starts, 1);
+    EXPECT_EQ(targets[2].ends, 1);
+    EXPECT_EQ(targets[3].Now().y, 30 - 100);
+    ASSERT_TRUE(Run(fx, 0x44, Frame(FRAME_Y, 0, 5)));
+    fx.Finish();
+    std::vector<int> ends;
+    for (const Target& t : targets)
+        ends.push_back(t.ends);
+    EXPECT_EQ(ends, (std::vector<int>{3, 2, 2, 2}));
+    EXPECT_EQ(targets[1].Now().y, 5 + 899); // from where the second run put it
+}
+
 } // namespace
