@@ -9,6 +9,7 @@
 
 #include "Picture.h"
 #include "ZynLog.h"
+#include "zplat/Windows.h"
 
 namespace {
 
@@ -99,6 +100,10 @@ bool ZynObject::Show(bool show)
             return false;
         MakeWindow();
     }
+    // A map event that came after a hide set the toolkit's flag again while
+    // the window stayed unmapped: the show would do nothing.
+    if (show && m_isShown && !zplat::GetWindowService().IsMapped(GetHandle()))
+        m_isShown = false;
     return wxTopLevelWindow::Show(show);
 }
 

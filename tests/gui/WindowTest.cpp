@@ -513,6 +513,23 @@ TEST_F(Windows, AReadiedWindowStaysHiddenUntilItsFirstShow)
     EXPECT_TRUE(probe.IsOnScreen(shown));
 }
 
+// Shown and hidden in one turn, a window gets its map event after the hide:
+// the toolkit then counts it as shown again. It still shows when next asked.
+TEST_F(Windows, AWindowHiddenBeforeItsMapEventShowsWhenAskedAgain)
+{
+    TestObject* w = Make<TestObject>();
+    ASSERT_TRUE(w->PushAt(Picture(40, 30, 0xFF30A0F0), wxPoint(640, 500)));
+    w->Show();
+    w->Hide();
+    zyntest::SyncToolkit(); // the server's events of that show are in
+    while (wxTheApp->Pending())
+        wxTheApp->Dispatch();
+    EXPECT_FALSE(probe.IsOnScreen(w));
+    w->Show();
+    EXPECT_TRUE(Shows(650, 510, 0x30A0F0)) << std::hex << probe.Pixel(650, 510);
+    EXPECT_TRUE(probe.IsOnScreen(w));
+}
+
 // A hidden window takes moves and new sizes without a word to the server, and
 // stands where it was sent last once it shows.
 TEST_F(Windows, AWindowMovedWhileHiddenShowsWhereItWasSentLast)

@@ -83,6 +83,10 @@ public:
     // toolkit's own show is still to follow; false (nothing done) for a
     // window that is shown, or whose content is a picture.
     virtual bool MapFilled(void* handle) = 0;
+    // Whether the toolkit has the window mapped now (no question to the
+    // server). The toolkit's own "shown" flag can say more: a map event that
+    // comes after a hide sets it again while the window stays unmapped.
+    virtual bool IsMapped(void* handle) = 0;
 
     // Keeps handle stacked above owner (nullptr: no owner), also after the owner is raised.
     virtual bool SetOwner(void* handle, void* owner) = 0;

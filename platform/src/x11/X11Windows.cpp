@@ -290,6 +290,8 @@ public:
         gtk_widget_hide(w->widget);
     }
 
+    bool IsMapped(void* handle) override { return handle && gtk_widget_get_mapped(GTK_WIDGET(handle)); }
+
     bool MapFilled(void* handle) override
     {
         Window32* w = Find(handle);

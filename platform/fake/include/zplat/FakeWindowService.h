@@ -37,6 +37,8 @@ public:
     bool GetOrigin(void* handle, int& x, int& y) override;
     void Ready(void* handle) override;
     bool MapFilled(void* handle) override;
+    // Maps are not followed here: the toolkit's own flag stands.
+    bool IsMapped(void*) override { return true; }
     bool SetOwner(void* handle, void* owner) override;
     void Raise(void* handle) override;
     void Lower(void* handle) override;
