@@ -183,9 +183,9 @@ bool LaunchWindow::Show(bool show)
     }
     if (shown && !show) {
         HideSequence();
-        return wxTopLevelWindow::Show(true);
+        return ZynObject::Show(true);
     }
-    return wxTopLevelWindow::Show(show);
+    return ZynObject::Show(show);
 }
 
 void LaunchWindow::Toggle()
@@ -232,7 +232,7 @@ void LaunchWindow::MapBackdrop()
     // map leaves to a clear afterwards, reached the screen a frame later.
     animator.StepFirst();
     objectDC.MapFilled();
-    wxTopLevelWindow::Show(true);
+    ZynObject::Show(true);
 }
 
 void LaunchWindow::QueueRootMenu()
