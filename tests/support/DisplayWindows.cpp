@@ -104,39 +104,39 @@ std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)
     return themed;
 }
 
-std::string DisplayWindows::WindowType(Window window)
+// One 32-bit item of a property of the given type; false when it has none.
+static bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value)
 {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 1, False, wanted, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       data && format == 32 && count == 1;
+    if (found)
+        value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul; // Xlib may widen it with its sign
+    if (data)
+        XFree(data);
+    return found;
+}
+
+std::string DisplayWindows::WindowType(Window window)
+{
+    unsigned long atom = 0;
     std::string name;
-    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 32 && count == 1) {
-        if (char* text = XGetAtomName(d, static_cast<Atom>(*reinterpret_cast<unsigned long*>(data)))) {
+    if (Property32(d, window, "_NET_WM_WINDOW_TYPE", XA_ATOM, atom))
+        if (char* text = XGetAtomName(d, static_cast<Atom>(atom))) {
             name = text;
             XFree(text);
         }
-    }
-    if (data)
-        XFree(data);
     return name;
 }
 
 unsigned long DisplayWindows::Cardinal(Window window, const char* property, unsigned long fallback)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     unsigned long value = fallback;
-    if (XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul; // Xlib may widen it with its sign
-    if (data)
-        XFree(data);
+    Property32(d, window, property, XA_CARDINAL, value);
     return value;
 }
 
