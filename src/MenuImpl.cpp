@@ -149,7 +149,7 @@ void MenuImpl::HideIndicator()
 
 void MenuImpl::UnbindItem(ButtonImpl* item)
 {
-    // The wheel too: from the base's destructor a scrolling menu no longer says it scrolls.
+    // The wheel whether bound or not: an unbind of a handler never bound does nothing.
     item->Unbind(wxEVT_LEFT_DOWN, &MenuImpl::OnItemLeftDown, this);
     item->Unbind(wxEVT_LEFT_UP, &MenuImpl::OnItemLeftUp, this);
     item->Unbind(wxEVT_MOUSEWHEEL, &MenuImpl::OnItemWheel, this);
