@@ -60,8 +60,6 @@ bool FakeWindowService::Push(void* handle, const WindowPush& push)
         r->solid = push.solid;
     if (push.screen) {
         ++r->contentPushes;
-        ++r->screenCopies;
-        r->shade = push.shade;
         r->content.clear();
     } else if (push.solid) {
         ++r->contentPushes;

@@ -3,6 +3,7 @@
 // server frees it when the process dies, and a client message reaches the owner
 // whether the launcher is mapped or not.
 #include "zplat/Session.h"
+#include "zplat/Clock.h"
 
 #include "Backend.h"
 #include "X11Common.h"
@@ -72,10 +73,7 @@ public:
                 SendShow(d, owner);
             return owner != None;
         };
-        probes.now = [] {
-            using namespace std::chrono;
-            return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-        };
+        probes.now = zplat::TickCount;
         probes.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
         return ClaimStart(probes, kClaimBoundMs);
     }

@@ -22,8 +22,6 @@ public:
         int raises = 0;
         int lowers = 0;
         int readies = 0;
-        int screenCopies = 0; // pushes of the screen under the window
-        uint8_t shade = 0;    // of the last of them
         bool solid = false;   // the last content pushed was one colour
         int filledMaps = 0;
         std::vector<uint32_t> content; // rect.width x rect.height of the last picture
