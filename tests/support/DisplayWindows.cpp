@@ -104,8 +104,7 @@ std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)
     return themed;
 }
 
-// One 32-bit item of a property of the given type; false when it has none.
-static bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value)
+bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value)
 {
     Atom type = 0;
     int format = 0;

@@ -15,6 +15,8 @@ namespace zyntest {
 
 // The root's child that holds window: itself, or its window manager's frame; 0 when gone.
 Window TopLevelWindow(Display* d, Window window);
+// One 32-bit item of a property of the given type; false when it has none.
+bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value);
 
 class DisplayWindows {
 public:

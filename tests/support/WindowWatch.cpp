@@ -1,5 +1,7 @@
 #include "WindowWatch.h"
 
+#include "DisplayWindows.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,18 +63,8 @@ std::vector<std::string> WindowWatch::Events()
 long WindowWatch::Cardinal(const std::string& property)
 {
     Display* d = D(display);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long value = -1;
-    if (d && XGetWindowProperty(d, xid, XInternAtom(d, property.c_str(), False), 0, 1, False, XA_CARDINAL, &type, &format,
-                                &count, &after, &data) == Success && data) {
-        if (format == 32 && count == 1)
-            value = static_cast<long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
-        XFree(data);
-    }
-    return value;
+    unsigned long value = 0;
+    return d && Property32(d, xid, property.c_str(), XA_CARDINAL, value) ? static_cast<long>(value) : -1;
 }
 
 uint32_t WindowWatch::Pixel(int x, int y)
