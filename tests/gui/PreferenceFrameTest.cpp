@@ -240,6 +240,9 @@ protected:
     wxRect ToolOnScreen(wxToolBar* bar, const char* image)
     {
         const wxImage picture(image);
+        // The theme draws the tool under the pointer highlighted, no longer as its
+        // picture, while the frame has the focus: the pointer rests off the frame.
+        input.MoveTo(0, 0);
         wxRect rect;
         zyntest::PumpUntil([&] { return !(rect = FindOnScreen(*input, picture, bar->GetScreenRect())).IsEmpty(); });
         return rect;
