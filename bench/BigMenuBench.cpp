@@ -2,7 +2,11 @@
 // against the build's default menu in the same run. The fixtures are generated
 // (tests/support/GeneratedMenu): 1000 and 5000 root icon items; one root item
 // whose list has 3000 rows; both together (5000 root items, the first with the
-// 3000 rows).
+// 3000 rows). Two yardsticks beside them: 8 root items (ten with the built-in
+// groups), a column that scrolls and slides in item after item; and 300, a
+// column just long enough that its opening slide ends on its first step (a
+// stagger of more items than milliseconds): what that one step costs, apart
+// from the column's length.
 //
 // BM_Open: the launcher opened by its hot key (Ctrl+Alt+Z, root menu at 300, 250),
 // the first open after each start and the later ones: the longest turn of the
@@ -82,6 +86,8 @@ const Fixture Fixtures[] = {
     {"root5000", {5000, 0, 0}},
     {"list3000", {1, 3000, 1}},
     {"both", {5000, 3000, 1}},
+    {"root8", {8, 0, 0}},
+    {"root300", {300, 0, 0}},
 };
 
 std::string MenuOf(const Fixture& f) { return f.shape.rootItems ? zyntest::GeneratedMenu(f.shape) : std::string(); }
