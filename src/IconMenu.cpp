@@ -16,6 +16,8 @@
 
 namespace {
 
+const uint32_t OpenEffect = EFFECT_LOCK | EFFECT_REVERSE | EFFECT_STAGGER | EFFECT_EASE_OUT;
+
 // The items are far apart in memory: a pass over them asks for the next ones ahead.
 void PrefetchAhead(const std::vector<ButtonImpl*>& items, size_t k)
 {
@@ -155,8 +157,7 @@ bool IconMenu::Show(const bool& show)
         return false;
     const int count = static_cast<int>(GetCount());
     const wxPoint view = owner->GetPosition();
-    const uint32_t effect = show ? EFFECT_LOCK | EFFECT_REVERSE | EFFECT_STAGGER | EFFECT_EASE_OUT
-                                 : EFFECT_LOCK | EFFECT_STAGGER | EFFECT_EASE_IN;
+    const uint32_t effect = show ? OpenEffect : EFFECT_LOCK | EFFECT_STAGGER | EFFECT_EASE_IN;
     // A long column's animation takes each item to its end in one step: the
     // items hidden at both ends are placed at their ends here, in the one pass
     // over the column, and the animator leaves them alone.
@@ -215,16 +216,29 @@ bool IconMenu::Prepare()
     // a long column in the view). An item pushed there at alpha 0 while hidden
     // gets its windows and buffer, holds its face until it maps, and the
     // toolkit does its first-show work unseen. Items that stay beyond the view
-    // stay without them.
+    // stay without them. An item that gets no window ends the readying, which
+    // would otherwise take it again at every idle turn.
     const int count = static_cast<int>(GetCount());
     const wxPoint top = owner->GetPosition();
+    // An opening slide that takes the items in one after another takes each
+    // of them through the view: all are readied, in its first row.
+    if (!WinFX::Jumps(OpenEffect, items.size())) {
+        for (ButtonImpl* item : items) {
+            if (!item->HasWindow()) {
+                item->ShowAt(top, 0);
+                item->Ready();
+                return item->HasWindow();
+            }
+        }
+        return false;
+    }
     for (const int start : {top.y - count * Slot(), top.y, top.y - count * items.front()->GetSize().y}) {
         wxPoint at(top.x, start);
         for (ButtonImpl* item : items) {
             if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside) {
                 item->ShowAt(at, 0);
                 item->Ready();
-                return true;
+                return item->HasWindow();
             }
             at.y += Pitch(item);
         }

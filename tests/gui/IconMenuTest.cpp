@@ -131,49 +131,58 @@ TEST_F(IconMenuTest, ColumnSlidesInAtItsOwnerAndAway)
 }
 
 // The launcher readies its root column after the start, an item at a time:
-// the items in the view where the opening slide starts or ends, or where the
-// closing one ends, get their face, X window and buffer then, unmapped, so the
-// first open and close only map them; the other items stay without them. The
-// opening slide starts with the last item right above the view.
-TEST_F(IconMenuTest, PrepareReadiesTheItemsInTheViewWithoutShowingThem)
+// the items the first open and close show get their face, X window and
+// buffer then, unmapped, so that open and close only map them. A column that
+// slides its items in one after another takes every item through the view:
+// all are readied. One that ends its slide on the first step readies the items
+// in the view where the opening slide starts or ends, or where the closing one
+// ends; the others stay without them.
+TEST_F(IconMenuTest, PrepareReadiesTheItemsTheFirstOpenShowsWithoutShowingThem)
 {
     zyntest::ScreenProbe probe;
     ASSERT_TRUE(probe.IsOk());
-    constexpr unsigned Count = 12;
-    IconMenu* menu = Column(Count);
-    auto item = [&](unsigned k) { return static_cast<IconItem*>(menu->GetItem(k)); };
-    for (unsigned k = 1; k <= Count; ++k)
-        ASSERT_EQ(probe.TopLevelOf(item(k)), 0u) << k;
+    for (const unsigned count : {12u, 300u}) {
+        SCOPED_TRACE(count);
+        IconMenu* menu = Column(static_cast<int>(count));
+        auto item = [&](unsigned k) { return static_cast<IconItem*>(menu->GetItem(k)); };
+        for (unsigned k = 1; k <= count; ++k)
+            ASSERT_EQ(probe.TopLevelOf(item(k)), 0u) << k;
 
-    while (menu->Prepare()) {
-    }
-    Settle();
-    std::vector<bool> prepared(Count + 1, false);
-    for (unsigned k = 1; k <= Count; ++k) {
-        SCOPED_TRACE(k);
-        prepared[k] = probe.TopLevelOf(item(k)) != 0;
-        EXPECT_EQ(item(k)->frames[0].IsOk(), prepared[k]);
-        EXPECT_FALSE(item(k)->frames[1].IsOk() || item(k)->frames[2].IsOk());
-        EXPECT_FALSE(item(k)->IsShown());
-        EXPECT_FALSE(probe.IsOnScreen(item(k)));
-        // The five rows of the view and the half row below it where the
-        // opening slide ends, the last item where it starts, and the last two
-        // where the closing slide ends (above the owner by twelve heights).
-        EXPECT_EQ(prepared[k], k <= MenuViewRows + 1 || k >= Count - 1);
-    }
+        while (menu->Prepare()) {
+        }
+        Settle();
+        std::vector<bool> prepared(count + 1, false);
+        for (unsigned k = 1; k <= count; ++k) {
+            SCOPED_TRACE(k);
+            prepared[k] = probe.TopLevelOf(item(k)) != 0;
+            EXPECT_EQ(item(k)->frames[0].IsOk(), prepared[k]);
+            EXPECT_FALSE(item(k)->frames[1].IsOk() || item(k)->frames[2].IsOk());
+            EXPECT_FALSE(item(k)->IsShown());
+            EXPECT_FALSE(probe.IsOnScreen(item(k)));
+            if (count == 12) {
+                EXPECT_TRUE(prepared[k]);
+            } else if (k <= MenuViewRows + 1) {
+                EXPECT_TRUE(prepared[k]); // the five rows of the view and the half row below it
+            } else if (k < count - 50) {
+                EXPECT_FALSE(prepared[k]); // never in the view at those three places
+            }
+        }
 
-    // The settled show puts on screen what was readied where the slide ends, and only that.
-    ASSERT_TRUE(menu->Show(true));
-    Settle();
-    EXPECT_EQ(Ys(menu), Slots(Top, Count));
-    for (unsigned k = 1; k <= Count; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(probe.IsOnScreen(item(k)), prepared[k] && k <= MenuViewRows + 1);
+        // The settled show puts the view's items on screen, and only those.
+        ASSERT_TRUE(menu->Show(true));
+        Settle();
+        EXPECT_EQ(Ys(menu), Slots(Top, static_cast<int>(count)));
+        for (unsigned k = 1; k <= count; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(probe.IsOnScreen(item(k)), k <= MenuViewRows + 1);
+        }
+        // A shown column is left alone: readying it would put its items at alpha 0.
+        EXPECT_FALSE(menu->Prepare());
+        EXPECT_EQ(item(1)->GetFrame()->alpha, 255);
+        EXPECT_TRUE(probe.IsOnScreen(item(1)));
+        ASSERT_TRUE(menu->Show(false));
+        Settle();
     }
-    // A shown column is left alone: readying it would put its items at alpha 0.
-    EXPECT_FALSE(menu->Prepare());
-    EXPECT_EQ(item(1)->GetFrame()->alpha, 255);
-    EXPECT_TRUE(probe.IsOnScreen(item(1)));
 }
 
 // A long column maps only what its view shows: not every item when it opens
