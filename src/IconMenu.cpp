@@ -218,28 +218,26 @@ bool IconMenu::Prepare()
     // toolkit does its first-show work unseen. Items that stay beyond the view
     // stay without them. An item that gets no window ends the readying, which
     // would otherwise take it again at every idle turn.
+    const auto ready = [](ButtonImpl* item, const wxPoint& at) {
+        item->ShowAt(at, 0);
+        item->Ready();
+        return item->HasWindow();
+    };
     const int count = static_cast<int>(GetCount());
     const wxPoint top = owner->GetPosition();
     // An opening slide that takes the items in one after another takes each
     // of them through the view: all are readied, in its first row.
     if (!WinFX::Jumps(OpenEffect, items.size())) {
-        for (ButtonImpl* item : items) {
-            if (!item->HasWindow()) {
-                item->ShowAt(top, 0);
-                item->Ready();
-                return item->HasWindow();
-            }
-        }
+        for (ButtonImpl* item : items)
+            if (!item->HasWindow())
+                return ready(item, top);
         return false;
     }
     for (const int start : {top.y - count * Slot(), top.y, top.y - count * items.front()->GetSize().y}) {
         wxPoint at(top.x, start);
         for (ButtonImpl* item : items) {
-            if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside) {
-                item->ShowAt(at, 0);
-                item->Ready();
-                return item->HasWindow();
-            }
+            if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside)
+                return ready(item, at);
             at.y += Pitch(item);
         }
     }
