@@ -13,7 +13,9 @@
 // program's event loop from the key until the screen is still again (the end
 // of the opening animation), recorded by tools/loopturns.c preloaded into the
 // program, and the key until the first root item is on screen (mapped, above
-// opacity 0, and painted by the compositor, seen by another X client). Where the
+// opacity 0, and painted by the compositor, seen by another X client); with
+// the key until that item was mapped (..._item_mapped), which parts that time
+// between the program with the X server and the compositor. Where the
 // first root item opens a list (the default menu's "Applications", the 3000
 // rows), the same two figures for a click on it until its first row is on screen
 // (list_clicks_lost counts clicks that opened no list within 10 s).
@@ -149,15 +151,18 @@ struct Run {
 
     // Presses the hot key; the key until an item is on screen, and the longest
     // turn until the screen is still (when asked to wait for that).
-    void PressKey(double& itemMs, double& longestMs, bool untilStill = true)
+    void PressKey(double& itemMs, double& longestMs, bool untilStill = true, double* mappedMs = nullptr)
     {
-        watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.width < 1000; });
+        // The root column's windows: in its place, not the backdrop nor a desktop widget.
+        watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.x == RootX && a.width < 1000; });
         watch.Modifiers(true);
         watch.Key(XK_z, true);
         watch.RunUntilItemOnScreen(LimitMs);
         if (untilStill)
             watch.RunUntilStill(150, LimitMs);
         itemMs = watch.ItemOnScreenMs();
+        if (mappedMs)
+            *mappedMs = watch.ItemMappedMs();
         longestMs = LongestTurnSinceMark();
         watch.Key(XK_z, false);
         watch.Modifiers(false);
@@ -220,7 +225,7 @@ void BM_Open(benchmark::State& state, const Fixture& f)
 {
     const std::string menu = f.shape.rootItems ? MenuOf(f) : DefaultMenu();
     const std::set<std::string> rows = FirstListRows(menu);
-    std::vector<double> firstItem, firstTurn, laterItem, laterTurn, rowItem, rowTurn;
+    std::vector<double> firstItem, firstTurn, laterItem, laterTurn, rowItem, rowTurn, firstMapped, laterMapped;
     int lostClicks = 0;
     for (auto _ : state) {
         Run run(f);
@@ -229,14 +234,15 @@ void BM_Open(benchmark::State& state, const Fixture& f)
             return;
         }
         for (int open = 0; open < OpensPerStart; ++open) {
-            double item = -1, turn = 0;
-            run.PressKey(item, turn);
+            double item = -1, turn = 0, mapped = -1;
+            run.PressKey(item, turn, true, &mapped);
             if (item < 0) {
                 state.SkipWithError("no root item came on screen");
                 return;
             }
             (open == 0 ? firstItem : laterItem).push_back(item);
             (open == 0 ? firstTurn : laterTurn).push_back(turn);
+            (open == 0 ? firstMapped : laterMapped).push_back(mapped);
             if (!rows.empty()) {
                 double row = -1, rowLongest = 0;
                 run.ClickFirstItem(rows, row, rowLongest);
@@ -255,6 +261,8 @@ void BM_Open(benchmark::State& state, const Fixture& f)
     Report(state, f, "first_open_longest_turn", firstTurn);
     Report(state, f, "later_open_item", laterItem);
     Report(state, f, "later_open_longest_turn", laterTurn);
+    Report(state, f, "first_open_item_mapped", firstMapped);
+    Report(state, f, "later_open_item_mapped", laterMapped);
     Report(state, f, "list_row", rowItem);
     Report(state, f, "list_longest_turn", rowTurn);
     if (!rows.empty())

@@ -104,6 +104,8 @@ public:
 
     // ms from the mark until an item was on screen; negative when none was.
     double ItemOnScreenMs() const { return itemOnScreenAt == Time() ? -1 : Ms(itemOnScreenAt - mark); }
+    // ms from the mark until an item was mapped with an opacity above 0, before the compositor painted it.
+    double ItemMappedMs() const { return itemShownAt == Time() ? -1 : Ms(itemShownAt - mark); }
 
     // XTest input of the bench's own.
     void Key(KeySym sym, bool down)

@@ -51,9 +51,10 @@ private:
     // The new top of the column moved by delta, kept over the five-slot view.
     int ClampTop(int top, int delta) const;
     // Places item k at end with alpha and leaves it out of the animation about
-    // to start, when it rests hidden both at start and at end (the animation
-    // takes it from one to the other in a single step): true when it did.
-    bool LeaveOut(size_t k, const wxPoint& start, const wxPoint& end, int alpha);
+    // to start, when it shows nothing at either end: hidden at end, and hidden
+    // or at alpha 0 at start (the animation takes it from one to the other in
+    // a single step): true when it did.
+    bool LeaveOut(size_t k, const wxPoint& start, int startAlpha, const wxPoint& end, int alpha);
     // Closes the edit pop-up and drops the selection with its marks (drag, wheel).
     void DropSelection();
 };

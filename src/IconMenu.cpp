@@ -141,10 +141,10 @@ int IconMenu::ClampTop(int top, int delta) const
     return ClampColumnTop(top, delta, columnHeight, ViewTop(), ViewBottom());
 }
 
-bool IconMenu::LeaveOut(size_t k, const wxPoint& start, const wxPoint& end, int alpha)
+bool IconMenu::LeaveOut(size_t k, const wxPoint& start, int startAlpha, const wxPoint& end, int alpha)
 {
     FadingItem* item = static_cast<FadingItem*>(items[k]);
-    if (!item->RestsAt(start) || !item->RestsAt(end))
+    if (!item->RestsAt(end) || (startAlpha > 0 && !item->RestsAt(start)))
         return false;
     item->ShowAt(end, alpha);
     animator.leftOut[k] = 1;
@@ -159,8 +159,12 @@ bool IconMenu::Show(const bool& show)
     const wxPoint view = owner->GetPosition();
     const uint32_t effect = show ? OpenEffect : EFFECT_LOCK | EFFECT_STAGGER | EFFECT_EASE_IN;
     // A long column's animation takes each item to its end in one step: the
-    // items hidden at both ends are placed at their ends here, in the one pass
-    // over the column, and the animator leaves them alone.
+    // items that show nothing at either end are placed at their ends here, in
+    // the one pass over the column, and the animator leaves them alone. At the
+    // open's start every item is at alpha 0, so that holds for each item the
+    // open leaves hidden: the last one, which starts at the view's top edge,
+    // is no longer mapped here only for the first step to hide it (a map and
+    // an unmap more for the compositor in the open's first frame).
     const bool accepted = animator.Accepts(effect);
     if (accepted)
         animator.FinishLeavingOut(); // the column read below stands whole
@@ -176,7 +180,7 @@ bool IconMenu::Show(const bool& show)
             ButtonImpl* item = items[k];
             PrefetchAhead(items, k);
             item->ShowNormal();
-            if (!(leaves && k > 0 && LeaveOut(k, at, wxPoint(at.x, at.y + drop), 255)))
+            if (!(leaves && k > 0 && LeaveOut(k, at, 0, wxPoint(at.x, at.y + drop), 255)))
                 item->ShowAt(at, 0);
             at.y += Pitch(item);
         }
@@ -190,7 +194,7 @@ bool IconMenu::Show(const bool& show)
         for (size_t k = 1; leaves && k < items.size(); ++k) {
             PrefetchAhead(items, k);
             const wxPoint at = items[k]->GetPosition();
-            LeaveOut(k, at, wxPoint(at.x, at.y + rise), 0);
+            LeaveOut(k, at, 255, wxPoint(at.x, at.y + rise), 0);
         }
     }
     Animate(animator, effect, targetFrame);
@@ -211,9 +215,9 @@ bool IconMenu::Prepare()
     if (shown || !owner || items.empty())
         return false;
     // The places where items show in the first open and close: where the
-    // opening slide starts and ends, and where the closing one ends (above the
-    // owner by the items' heights without their margins, which leaves some of
-    // a long column in the view). An item pushed there at alpha 0 while hidden
+    // opening slide ends, and where the closing one ends (above the owner by
+    // the items' heights without their margins, which leaves some of a long
+    // column in the view). Where it starts no item shows (see Show). An item pushed there at alpha 0 while hidden
     // gets its windows and buffer, holds its face until it maps, and the
     // toolkit does its first-show work unseen. Items that stay beyond the view
     // stay without them. An item that gets no window ends the readying, which
@@ -233,7 +237,7 @@ bool IconMenu::Prepare()
                 return ready(item, top);
         return false;
     }
-    for (const int start : {top.y - count * Slot(), top.y, top.y - count * items.front()->GetSize().y}) {
+    for (const int start : {top.y, top.y - count * items.front()->GetSize().y}) {
         wxPoint at(top.x, start);
         for (ButtonImpl* item : items) {
             if (!item->HasWindow() && IconViewFade(at.y, item->GetSize().y, top.y).place != EdgeFade::Outside)

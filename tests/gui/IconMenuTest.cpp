@@ -164,7 +164,9 @@ TEST_F(IconMenuTest, PrepareReadiesTheItemsTheFirstOpenShowsWithoutShowingThem)
             } else if (k <= MenuViewRows + 1) {
                 EXPECT_TRUE(prepared[k]); // the five rows of the view and the half row below it
             } else if (k < count - 50) {
-                EXPECT_FALSE(prepared[k]); // never in the view at those three places
+                EXPECT_FALSE(prepared[k]); // never in the view at those places
+            } else if (k == count) {
+                EXPECT_FALSE(prepared[k]); // it starts at the view's top edge at alpha 0: the open leaves it out
             }
         }
 
@@ -213,8 +215,10 @@ TEST_F(IconMenuTest, ALongColumnMapsOnlyTheItemsInItsView)
         };
         ASSERT_TRUE(menu->Show(true));
         Sync();
-        // Before the first step only the last item stands at the view's edge (at alpha 0).
-        EXPECT_LE(onScreen().size(), 1u);
+        // Before the first step only the last item stands at the view's edge
+        // (at alpha 0); a column that ends its slide on the first step leaves
+        // it out, as the step would hide it at once.
+        EXPECT_LE(onScreen().size(), count == 300 ? 0u : 1u);
         Settle();
         EXPECT_EQ(onScreen(), range(1, 6)); // the sixth half under the view's bottom edge
         if (count == 300) {
@@ -267,7 +271,8 @@ TEST_F(IconMenuTest, ALongColumnPlacesItsHiddenItemsOnceASlide)
             EXPECT_EQ(Ys(menu), Slots(Top, Count));
             EXPECT_TRUE(alphas(255));
             const std::vector<uint32_t> after = placements();
-            for (int k = static_cast<int>(MenuViewRows) + 2; k < Count - 1; ++k) // beyond the view, above it at the start
+            // Beyond the view at the end: above it at the start, or at its top edge at alpha 0 (the last).
+            for (int k = static_cast<int>(MenuViewRows) + 2; k < Count; ++k)
                 EXPECT_EQ(after[k] - before[k], 1u) << k;
             EXPECT_TRUE(probe.IsOnScreen(menu->GetItem(1)));
         }
