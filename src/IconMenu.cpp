@@ -217,11 +217,12 @@ bool IconMenu::Prepare()
     // The places where items show in the first open and close: where the
     // opening slide ends, and where the closing one ends (above the owner by
     // the items' heights without their margins, which leaves some of a long
-    // column in the view). Where it starts no item shows (see Show). An item pushed there at alpha 0 while hidden
-    // gets its windows and buffer, holds its face until it maps, and the
-    // toolkit does its first-show work unseen. Items that stay beyond the view
-    // stay without them. An item that gets no window ends the readying, which
-    // would otherwise take it again at every idle turn.
+    // column in the view); where it starts no item shows (see Show). An item
+    // pushed there at alpha 0 while hidden gets its windows and buffer, holds
+    // its face until it maps, and the toolkit does its first-show work unseen.
+    // Items that stay beyond the view stay without them. An item that gets no
+    // window ends the readying, which would otherwise take it again at every
+    // idle turn.
     const auto ready = [](ButtonImpl* item, const wxPoint& at) {
         item->ShowAt(at, 0);
         item->Ready();
