@@ -20,6 +20,16 @@
 // rows), the same two figures for a click on it until its first row is on screen
 // (list_clicks_lost counts clicks that opened no list within 10 s).
 //
+// BM_Floor: the compositor's part of that key to the first item. A bare client
+// (BareLauncher) on the same key plays the open's first steps with one item
+// window, as the default menu's first step maps, and with six, as a column
+// that ends its slide on the first step maps its whole view; the six's
+// median against the one's (six_windows_item_to_one) is what such a column
+// can be expected to cost over the default menu. It runs first, and BM_Open
+// then gives each fixture's key to the first item against it as well
+// (..._item_to_floor): against the six windows for the columns whose first
+// step maps their whole view, against the one for the others.
+//
 // BM_End: SIGTERM until the program has ended, with the menu file written whole,
 // at five moments after the start: right after the ready line (the work it
 // defers still running), hidden, while the launcher opens, open, and while it
@@ -48,6 +58,7 @@
 #include <vector>
 
 #include "AppRunner.h"
+#include "BareLauncher.h"
 #include "Counters.h"
 #include "GeneratedMenu.h"
 #include "ProcessFiles.h"
@@ -77,19 +88,36 @@ constexpr int ClickLimitMs = 10000;
 constexpr int RootX = 300, RootY = 250;
 constexpr int CloseAnimationMs = 250;
 
+// Presses the hot key and holds it: the key until the first root item is on
+// screen, and until it was mapped; then until the screen is still, when asked.
+void PressHotKey(ProgramWatch& watch, bool untilStill, double& itemMs, double* mappedMs)
+{
+    // The root column's windows: in its place, not the backdrop nor a desktop widget.
+    watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.x == RootX && a.width < 1000; });
+    watch.Modifiers(true);
+    watch.Key(XK_z, true);
+    watch.RunUntilItemOnScreen(LimitMs);
+    if (untilStill)
+        watch.RunUntilStill(150, LimitMs);
+    itemMs = watch.ItemOnScreenMs();
+    if (mappedMs)
+        *mappedMs = watch.ItemMappedMs();
+}
+
 struct Fixture {
     const char* name;
     zyntest::MenuShape shape; // rootItems 0: the build's default menu
+    bool wholeView;           // the first step of its open maps the whole view (BM_Floor's six windows)
 };
 
 const Fixture Fixtures[] = {
-    {"default", {0, 0, 0}},
-    {"root1000", {1000, 0, 0}},
-    {"root5000", {5000, 0, 0}},
-    {"list3000", {1, 3000, 1}},
-    {"both", {5000, 3000, 1}},
-    {"root8", {8, 0, 0}},
-    {"root300", {300, 0, 0}},
+    {"default", {0, 0, 0}, false},
+    {"root1000", {1000, 0, 0}, true},
+    {"root5000", {5000, 0, 0}, true},
+    {"list3000", {1, 3000, 1}, false},
+    {"both", {5000, 3000, 1}, true},
+    {"root8", {8, 0, 0}, false},
+    {"root300", {300, 0, 0}, true},
 };
 
 std::string MenuOf(const Fixture& f) { return f.shape.rootItems ? zyntest::GeneratedMenu(f.shape) : std::string(); }
@@ -153,16 +181,7 @@ struct Run {
     // turn until the screen is still (when asked to wait for that).
     void PressKey(double& itemMs, double& longestMs, bool untilStill = true, double* mappedMs = nullptr)
     {
-        // The root column's windows: in its place, not the backdrop nor a desktop widget.
-        watch.Mark([](const std::string&, const XWindowAttributes& a) { return a.x == RootX && a.width < 1000; });
-        watch.Modifiers(true);
-        watch.Key(XK_z, true);
-        watch.RunUntilItemOnScreen(LimitMs);
-        if (untilStill)
-            watch.RunUntilStill(150, LimitMs);
-        itemMs = watch.ItemOnScreenMs();
-        if (mappedMs)
-            *mappedMs = watch.ItemMappedMs();
+        PressHotKey(watch, untilStill, itemMs, mappedMs);
         longestMs = LongestTurnSinceMark();
         watch.Key(XK_z, false);
         watch.Modifiers(false);
@@ -198,6 +217,9 @@ struct Run {
 
 // The medians of the default menu, once measured in this run: the yardstick of the others.
 std::map<std::string, double> defaultMedians;
+// BM_Floor's medians of the key to the first window on screen, one window and
+// six, once measured in this run (it runs first).
+double floorMedians[2] = {0, 0};
 
 void Report(benchmark::State& state, const Fixture& f, const std::string& name, std::vector<double> ms)
 {
@@ -210,6 +232,9 @@ void Report(benchmark::State& state, const Fixture& f, const std::string& name, 
         defaultMedians[name] = median;
     else if (defaultMedians.count(name) && defaultMedians[name] > 0)
         state.counters[name + "_to_default"] = median / defaultMedians[name];
+    const double floor = floorMedians[f.wholeView];
+    if (floor > 0 && (name == "first_open_item" || name == "later_open_item"))
+        state.counters[name + "_to_floor"] = median / floor;
 }
 
 int EnvCount(const char* name, int otherwise)
@@ -269,6 +294,52 @@ void BM_Open(benchmark::State& state, const Fixture& f)
         state.counters["list_clicks_lost"] = lostClicks;
 }
 
+// The compositor's own part: a bare client (BareLauncher) opened by the same
+// key, its shows alternating between one item window and six mapped with the
+// backdrop's first tick, measured as the program's opens are. What the six
+// cost over the one is what a column that ends its slide on the first step
+// (249 items and more) can be expected to cost over the default menu.
+void BM_Floor(benchmark::State& state)
+{
+    std::vector<double> item[2], mapped[2];
+    for (auto _ : state) {
+        zynbench::BareLauncher bare(RootX, RootY);
+        ProgramWatch watch;
+        if (!watch.Open() || !bare.Start()) {
+            state.SkipWithError("the bare client did not start (is DISPLAY a session of scripts/session.sh?)");
+            return;
+        }
+        watch.RunUntilStill(200, LimitMs);
+        for (int show = 0; show < 2 * OpensPerStart; ++show) {
+            double itemMs = -1, mappedMs = -1;
+            PressHotKey(watch, true, itemMs, &mappedMs);
+            watch.Key(XK_z, false);
+            watch.Modifiers(false);
+            if (itemMs < 0) {
+                state.SkipWithError("no window of the bare client came on screen");
+                return;
+            }
+            const int many = zynbench::BareLauncher::ItemsOfShow(show) == zynbench::BareLauncher::ManyItems;
+            item[many].push_back(itemMs);
+            mapped[many].push_back(mappedMs);
+            watch.Mark(nullptr);
+            watch.Chord();
+            watch.RunUntilStill(150, LimitMs);
+        }
+        state.SetIterationTime(1);
+    }
+    ReportMedianWorst(state, item[0], "one_window_item_", "_ms");
+    ReportMedianWorst(state, item[1], "six_windows_item_", "_ms");
+    ReportMedianWorst(state, mapped[0], "one_window_item_mapped_", "_ms");
+    ReportMedianWorst(state, mapped[1], "six_windows_item_mapped_", "_ms");
+    for (int many : {0, 1}) {
+        std::sort(item[many].begin(), item[many].end());
+        floorMedians[many] = item[many].empty() ? 0.0 : item[many][item[many].size() / 2];
+    }
+    if (floorMedians[0] > 0)
+        state.counters["six_windows_item_to_one"] = floorMedians[1] / floorMedians[0];
+}
+
 enum Moment { JustReady, Hidden, Opening, Open, Closing };
 const char* const MomentNames[] = {"just_ready", "hidden", "opening", "open", "closing"};
 
@@ -326,6 +397,10 @@ void BM_End(benchmark::State& state, const Fixture& f)
 }
 
 const bool registered = [] {
+    benchmark::RegisterBenchmark("BM_Floor", BM_Floor)
+        ->UseManualTime()
+        ->Iterations(Starts)
+        ->Unit(benchmark::kMillisecond);
     for (const Fixture& f : Fixtures)
         benchmark::RegisterBenchmark((std::string("BM_Open/") + f.name).c_str(), BM_Open, f)
             ->UseManualTime()
