@@ -221,13 +221,11 @@ std::map<std::string, double> defaultMedians;
 // six, once measured in this run (it runs first).
 double floorMedians[2] = {0, 0};
 
-void Report(benchmark::State& state, const Fixture& f, const std::string& name, std::vector<double> ms)
+void Report(benchmark::State& state, const Fixture& f, const std::string& name, const std::vector<double>& ms)
 {
     if (ms.empty())
         return;
-    ReportMedianWorst(state, ms, name + "_", "_ms");
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
+    const double median = ReportMedianWorst(state, ms, name + "_", "_ms");
     if (f.shape.rootItems == 0)
         defaultMedians[name] = median;
     else if (defaultMedians.count(name) && defaultMedians[name] > 0)
@@ -328,14 +326,10 @@ void BM_Floor(benchmark::State& state)
         }
         state.SetIterationTime(1);
     }
-    ReportMedianWorst(state, item[0], "one_window_item_", "_ms");
-    ReportMedianWorst(state, item[1], "six_windows_item_", "_ms");
+    floorMedians[0] = ReportMedianWorst(state, item[0], "one_window_item_", "_ms");
+    floorMedians[1] = ReportMedianWorst(state, item[1], "six_windows_item_", "_ms");
     ReportMedianWorst(state, mapped[0], "one_window_item_mapped_", "_ms");
     ReportMedianWorst(state, mapped[1], "six_windows_item_mapped_", "_ms");
-    for (int many : {0, 1}) {
-        std::sort(item[many].begin(), item[many].end());
-        floorMedians[many] = item[many].empty() ? 0.0 : item[many][item[many].size() / 2];
-    }
     if (floorMedians[0] > 0)
         state.counters["six_windows_item_to_one"] = floorMedians[1] / floorMedians[0];
 }
