@@ -293,9 +293,9 @@ TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
     ASSERT_EQ(kill(ending, SIGSTOP), 0);
     const pid_t next = app.Start();
     // The new start has looked for the instance: it asked the ending one and ended,
-    // or it waits for the lock.
+    // or it waits for the claim.
     int nextStatus = -1;
-    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::OpensInstanceLock(next); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::ClaimsInstance(next); }, 15000));
     ASSERT_EQ(kill(ending, SIGCONT), 0);
     ASSERT_EQ(nextStatus, -1) << "the new start handed over to the ending instance and ended";
 
@@ -309,6 +309,10 @@ TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
     }, 15000)) << app.Output() << app.Log();
     EXPECT_TRUE(app.WaitForReadyOnDisplay());
     EXPECT_EQ(app.WaitExit(next, 0), -1) << "the new instance runs";
+    // Said before its log file was open, written to it once it was.
+    EXPECT_NE(app.Log().find("<Info> Another instance of Zyn Utils was starting or ending: this start waited "),
+              std::string::npos)
+        << app.Log();
     EndSession(app, next);
 }
 

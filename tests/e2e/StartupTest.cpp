@@ -179,14 +179,14 @@ TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
     }
 }
 
-// An instance held in its start keeps the lock but takes no show request yet: a
+// An instance held in its start keeps the claim but takes no show request yet: a
 // later start waits for it for about ten seconds, then says so and ends.
 TEST(Startup, AStartGivesUpOnAnInstanceThatNeverFinishesItsStart)
 {
     AppRunner app;
     app.WriteQuietVerboseCore();
     const pid_t held = app.Start();
-    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::OpensInstanceLock(held); }, 15000)) << app.Output();
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::ClaimHolder() == held; }, 15000)) << app.Output();
     ASSERT_EQ(kill(held, SIGSTOP), 0);
     if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
         kill(held, SIGCONT);

@@ -1,5 +1,7 @@
 #include "AppRunner.h"
 
+#include "DisplayWindows.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -17,16 +19,21 @@ extern char** environ;
 
 namespace zyntest {
 
-bool OpensInstanceLock(pid_t pid)
+pid_t ClaimHolder(const std::string& display)
 {
-    std::error_code ec;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
-        const std::string::size_type folder = target.rfind("/zyn-utils");
-        if (folder != std::string::npos && target.size() > 5 && target.compare(target.size() - 5, 5, ".lock") == 0)
-            return true;
-    }
-    return false;
+    DisplayWindows windows(display);
+    if (!windows.IsOk())
+        return 0;
+    const std::string claim = "_ZYN_UTILS_INSTANCE_" + std::to_string(getuid());
+    const Window owner = XGetSelectionOwner(*windows, XInternAtom(*windows, claim.c_str(), False));
+    return owner == None ? 0 : windows.ProcessOf(owner);
+}
+
+bool ClaimsInstance(pid_t pid, const std::string& display)
+{
+    // The first window a start makes is the one it claims with.
+    DisplayWindows windows(display);
+    return windows.IsOk() && !windows.WindowsOf(pid).empty();
 }
 
 AppRunner::AppRunner()

@@ -12,9 +12,13 @@
 
 namespace zyntest {
 
-// Whether the process has the program's instance lock file open: a start does from
-// its first look for another instance on, whether it got the lock or waits for it.
-bool OpensInstanceLock(pid_t pid);
+// The process whose window holds the program's instance claim on display (the
+// test's own when empty); 0 when none does.
+pid_t ClaimHolder(const std::string& display = "");
+// Whether pid has a window on display to claim the instance with: a start makes it
+// just before its first look for another instance, and keeps it whether it got
+// the claim or waits for it.
+bool ClaimsInstance(pid_t pid, const std::string& display = "");
 
 class AppRunner {
 public:

@@ -104,6 +104,21 @@ std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)
     return themed;
 }
 
+std::vector<Window> DisplayWindows::WindowsOf(pid_t pid)
+{
+    std::vector<Window> made;
+    for (Window w : StackingOrder())
+        if (ProcessOf(w) == pid)
+            made.push_back(w);
+    return made;
+}
+
+pid_t DisplayWindows::ProcessOf(Window window)
+{
+    QuietErrors quiet(d);
+    return static_cast<pid_t>(Cardinal(window, "_NET_WM_PID", 0));
+}
+
 bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value)
 {
     Atom type = 0;
