@@ -100,14 +100,19 @@ pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::stri
 
 std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::string>& extraEnv)
 {
+    return StartTogether(std::vector<std::vector<std::string>>(count, extraEnv));
+}
+
+std::vector<pid_t> AppRunner::StartTogether(const std::vector<std::vector<std::string>>& envs)
+{
     int gate[2];
     if (pipe2(gate, O_CLOEXEC) != 0)
         return {};
     std::vector<pid_t> started;
-    for (int i = 0; i < count; ++i)
+    for (const std::vector<std::string>& extraEnv : envs)
         started.push_back(Launch(extraEnv, "zyn-utils", gate[0], ""));
     // One byte for each, in one write: they all wake up together.
-    const std::string bytes(count, 'x');
+    const std::string bytes(envs.size(), 'x');
     if (write(gate[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         started.clear();
     close(gate[0]);

@@ -46,6 +46,8 @@ public:
     // Starts count instances at the same instant: each process is made and held
     // first, then all of them are let go at once.
     std::vector<pid_t> StartTogether(int count, const std::vector<std::string>& extraEnv = {});
+    // The same, one start for each entry of envs, with that extraEnv.
+    std::vector<pid_t> StartTogether(const std::vector<std::vector<std::string>>& envs);
     bool WaitForLog(const std::string& text, int timeoutMs = 15000) const;
     // Waits until the display knows the start is complete (the program's ready
     // selection has an owner). The server handles a client's requests in order, so
