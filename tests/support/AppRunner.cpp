@@ -31,9 +31,16 @@ pid_t ClaimHolder(const std::string& display)
 
 bool ClaimsInstance(pid_t pid, const std::string& display)
 {
-    // The first window a start makes is the one it claims with.
+    // The window a start claims with carries the property it changes to learn the
+    // server's time, from its first try on (the toolkit's own window of the process
+    // comes earlier).
     DisplayWindows windows(display);
-    return windows.IsOk() && !windows.WindowsOf(pid).empty();
+    if (!windows.IsOk())
+        return false;
+    for (const Window w : windows.WindowsOf(pid))
+        if (windows.HasProperty(w, "_ZYN_UTILS_STAMP"))
+            return true;
+    return false;
 }
 
 AppRunner::AppRunner()

@@ -15,9 +15,9 @@ namespace zyntest {
 // The process whose window holds the program's instance claim on display (the
 // test's own when empty); 0 when none does.
 pid_t ClaimHolder(const std::string& display = "");
-// Whether pid has a window on display to claim the instance with: a start makes it
-// just before its first look for another instance, and keeps it whether it got
-// the claim or waits for it.
+// Whether pid has made its first look for another instance on display (the test's
+// own when empty): its window to claim the instance with shows it from then on,
+// whether it got the claim or waits for it.
 bool ClaimsInstance(pid_t pid, const std::string& display = "");
 
 class AppRunner {
