@@ -304,7 +304,7 @@ int ZynUtils::OnExit()
     DestroyAllConfigs();
     delete logWindow;
     logWindow = nullptr;
-    // The next instance may start the moment the lock goes: it must find the hot key free.
+    // The next instance may start the moment the claim goes: it must find the hot key free.
     HotkeyManager::ClearHotkey();
     zplat::GetSession().ReleaseInstance();
     return 0;

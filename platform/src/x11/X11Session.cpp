@@ -183,7 +183,8 @@ private:
     // (empty: nothing is stored); CurrentTime if no notice came.
     Time ServerTime(Display* d)
     {
-        XChangeProperty(d, window, XInternAtom(d, kStampProperty, False), XA_STRING, 8, PropModeAppend, nullptr, 0);
+        static const unsigned char nothing = 0;
+        XChangeProperty(d, window, XInternAtom(d, kStampProperty, False), XA_STRING, 8, PropModeAppend, &nothing, 0);
         XSync(d, False); // the notice comes before the answer to the sync
         Time time = CurrentTime;
         XEvent ev;
