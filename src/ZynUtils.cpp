@@ -24,6 +24,7 @@
 #include "ButtonImpl.h"
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
+#include "EarlyLog.h"
 #include "FontManager.h"
 #include "HotkeyManager.h"
 #include "LaunchWindow.h"
@@ -77,16 +78,6 @@ void SaveWithoutDisplay(ZynUtils& app)
         app.launcher->SaveLauncherXml();
     StoreWidgetPositions();
     DestroyAllConfigs();
-}
-
-// A start that does not run says why on standard error: it has no log file of its own
-// (the running instance's is not its to write).
-void LogToStandardError(const wxString& text)
-{
-    wxLogStderr toStderr;
-    wxLog* previous = wxLog::SetActiveTarget(&toStderr);
-    ZLOG_ERROR("%s", text);
-    wxLog::SetActiveTarget(previous);
 }
 
 // Starts argv without waiting, as the user would; false (logged) when no process could be started.
@@ -235,6 +226,8 @@ ZynUtils::~ZynUtils() = default;
 bool ZynUtils::OnInit()
 {
     wxSetAssertHandler(LogAssert);
+    // Until the verbose log is chosen; a start that does not run says why on standard error.
+    EarlyLog early;
     wxInitAllImageHandlers();
     // Before anything is read from it, the catalogs of "./Langs" first.
     const wxString startDir = AppDir;
@@ -245,10 +238,12 @@ bool ZynUtils::OnInit()
         return false;
 
     ConfigImpl* core = GetConfig(cfg::Core);
+    early.StepAside();
     if (core->ReadBool(cfg::General, cfg::VerboseMode, false)) {
         logWindow = new LogWindow();
         zplat::SetCrashLogPath(AppPath("Verbose.log").utf8_string());
     }
+    early.HandOn(); // the verbose log's file is open: what came before is written first
 
     ZLOG_INFO("Zyn Utils Started.");
     ZLOG_INFO("Initializing...");
@@ -309,7 +304,7 @@ int ZynUtils::OnExit()
     DestroyAllConfigs();
     delete logWindow;
     logWindow = nullptr;
-    // The next instance may start the moment the lock goes: it must find the hot key free.
+    // The next instance may start the moment the claim goes: it must find the hot key free.
     HotkeyManager::ClearHotkey();
     zplat::GetSession().ReleaseInstance();
     return 0;
@@ -326,20 +321,20 @@ bool ZynUtils::CheckEnvironment()
         ShowFatalError(wxString::Format(_("System requires an X11 display with the XTEST, X Input 2 and SHAPE extensions. Missing: %s."), list));
         return false;
     }
-    std::string lockProblem;
-    switch (session.ClaimInstance(lockProblem)) {
+    uint32_t waitedMs = 0;
+    switch (session.ClaimInstance(waitedMs)) {
     case zplat::StartClaim::Claimed:
         break;
     case zplat::StartClaim::ShownOther:
         return false; // the running instance was asked to show its launcher
     case zplat::StartClaim::TimedOut:
-        LogToStandardError("Another instance of Zyn Utils is starting or ending and did not answer within ten "
-                           "seconds: this start ends.");
+        ZLOG_ERROR("Another instance of Zyn Utils is starting or ending and did not answer within ten "
+                   "seconds: this start ends.");
         return false;
     }
-    if (!lockProblem.empty())
-        ZLOG_ERROR("Cannot use the instance lock (%s): another start may run beside this one.",
-                   wxString::FromUTF8(lockProblem));
+    if (waitedMs > 0)
+        ZLOG_INFO("Another instance of Zyn Utils was starting or ending: this start waited %u ms for its end.",
+                  waitedMs);
     session.SetDisplayLostHandler([this] { SaveWithoutDisplay(*this); });
     OpenDialogs.Register();
     session.SetShowRequestHandler([this] {

@@ -58,14 +58,6 @@ void FillUp(const std::string& path)
     close(fd);
 }
 
-// One click in the middle of the window placed at r.
-void ClickOn(zyntest::XClient& x, const wxRect& r)
-{
-    x.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
-    x.Button(Button1, true);
-    x.Button(Button1, false);
-}
-
 } // namespace
 
 // The X server goes away under a running program (the end of a plain window-manager
@@ -120,25 +112,17 @@ TEST(SessionEnd, TheDisplayLostStillWritesTheMenuAndTheSettings)
 
         // "Plug-ins", "HP Bar": the HP bar switched off.
         ASSERT_TRUE(launcherUp()) << app.Log();
-        ClickOn(x, places["Plug-ins"]);
+        zyntest::ClickOn(x, places["Plug-ins"]);
         // The widgets are hidden while the launcher is up: the one window shown by this name is the row.
         ASSERT_TRUE(places.List("Plug-ins")) << app.Log();
-        ClickOn(x, places["HP Bar"]);
+        zyntest::ClickOn(x, places["HP Bar"]);
         ASSERT_TRUE(launcherGone()) << "the launcher goes after the entry's action";
 
         // "Applications", a long press on "Terminal", "Remove".
         ASSERT_TRUE(launcherUp()) << app.Log();
-        ClickOn(x, places["Applications"]);
+        zyntest::ClickOn(x, places["Applications"]);
         ASSERT_TRUE(places.List("Applications")) << app.Log();
-        const wxRect terminal = places["Terminal"];
-        x.MoveTo(terminal.x + terminal.width / 2, terminal.y + terminal.height / 2);
-        x.Button(Button1, true);
-        const bool entries = WaitUntil([&] { return !shown("Remove").IsEmpty(); });
-        x.Button(Button1, false);
-        ASSERT_TRUE(entries) << app.Log();
-        ASSERT_TRUE(places.EditEntries(terminal, {"Modify", "Add", "SPACER", "Remove"})) << app.Log();
-        ClickOn(x, places["Remove"]);
-        ASSERT_TRUE(WaitUntil([&] { return shown("Terminal").IsEmpty(); })) << app.Log();
+        ASSERT_TRUE(zyntest::RemoveRow(x, places, "Terminal", display)) << app.Log();
     } // the test's own connection goes before the server
 
     server.reset();
@@ -293,9 +277,9 @@ TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
     ASSERT_EQ(kill(ending, SIGSTOP), 0);
     const pid_t next = app.Start();
     // The new start has looked for the instance: it asked the ending one and ended,
-    // or it waits for the lock.
+    // or it waits for the claim.
     int nextStatus = -1;
-    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::OpensInstanceLock(next); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return (nextStatus = app.WaitExit(next, 0)) != -1 || zyntest::ClaimsInstance(next); }, 15000));
     ASSERT_EQ(kill(ending, SIGCONT), 0);
     ASSERT_EQ(nextStatus, -1) << "the new start handed over to the ending instance and ended";
 
@@ -309,6 +293,10 @@ TEST(SessionEnd, AStartDuringTheEndBecomesTheOneInstance)
     }, 15000)) << app.Output() << app.Log();
     EXPECT_TRUE(app.WaitForReadyOnDisplay());
     EXPECT_EQ(app.WaitExit(next, 0), -1) << "the new instance runs";
+    // Said before its log file was open, written to it once it was.
+    EXPECT_NE(app.Log().find("<Info> Another instance of Zyn Utils was starting or ending: this start waited "),
+              std::string::npos)
+        << app.Log();
     EndSession(app, next);
 }
 

@@ -1,6 +1,9 @@
 // The real program's start, single-instance rule, clean end and crash path.
 #include <gtest/gtest.h>
 
+// Before Xlib, whose macros (None) would clash with the toolkit's names.
+#include "LauncherPlaces.h"
+
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <memory>
 
@@ -32,6 +36,46 @@ size_t Where(const std::string& log, const std::string& text)
     const size_t at = log.find(text);
     EXPECT_NE(at, std::string::npos) << "\"" << text << "\" is not in the log:\n" << log;
     return at;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A start that does not run ends as a failed start of the toolkit does.
+const int HandedOver = 255;
+
+// Waits until every start in running but one has ended, or 30 seconds have passed (a
+// start that waits for another instance gives up after ten). Those still running stay
+// in running; the wait statuses of the others are returned.
+std::vector<int> WaitForAllButOne(AppRunner& app, std::vector<pid_t>& running)
+{
+    std::vector<int> ended;
+    zyntest::WaitUntil([&] {
+        for (auto pid = running.begin(); pid != running.end();) {
+            const int status = app.WaitExit(*pid, 0);
+            if (status == -1) {
+                ++pid;
+            } else {
+                ended.push_back(status);
+                pid = running.erase(pid);
+            }
+        }
+        return running.size() <= 1;
+    }, 30000);
+    return ended;
+}
+
+// The one instance left of starts took a show request from every other one.
+void ExpectShowRequestsFromTheOthers(const AppRunner& app, size_t starts)
+{
+    const auto asked = [&] { return Count(app.Log(), "A second start asked for the launcher."); };
+    EXPECT_TRUE(zyntest::WaitUntil([&] { return asked() == starts - 1; })) << app.Log();
+    EXPECT_EQ(asked(), starts - 1);
 }
 
 } // namespace
@@ -135,8 +179,6 @@ TEST(Startup, SecondStartShowsTheFirstAndTouchesNoFile)
 // to show its launcher and ends as a second start does.
 TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
 {
-    // A start that does not run ends as a failed start of the toolkit does.
-    const int handedOver = 255;
     const size_t starts = 12;
     AppRunner app;
     app.WriteQuietVerboseCore();
@@ -145,33 +187,12 @@ TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
         std::filesystem::remove(app.PathOf("Verbose.log")); // the last round's
         std::vector<pid_t> running = app.StartTogether(starts);
         ASSERT_EQ(running.size(), starts);
-        std::vector<int> ended;
-        zyntest::WaitUntil([&] {
-            for (auto pid = running.begin(); pid != running.end();) {
-                const int status = app.WaitExit(*pid, 0);
-                if (status == -1) {
-                    ++pid;
-                } else {
-                    ended.push_back(status);
-                    pid = running.erase(pid);
-                }
-            }
-            return running.size() <= 1;
-        }, 30000);
+        const std::vector<int> ended = WaitForAllButOne(app, running);
         ASSERT_EQ(running.size(), 1u) << app.Output() << app.Log();
         for (const int status : ended)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == handedOver) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == HandedOver) << status;
         // The one left is the instance, and it took every show request.
-        const auto asked = [&] {
-            const std::string log = app.Log();
-            size_t count = 0;
-            for (size_t at = log.find("A second start asked for the launcher."); at != std::string::npos;
-                 at = log.find("A second start asked for the launcher.", at + 1))
-                ++count;
-            return count;
-        };
-        EXPECT_TRUE(zyntest::WaitUntil([&] { return asked() == starts - 1; })) << app.Log();
-        EXPECT_EQ(asked(), starts - 1);
+        ExpectShowRequestsFromTheOthers(app, starts);
 
         ASSERT_EQ(kill(running[0], SIGTERM), 0);
         const int status = app.WaitExit(running[0]);
@@ -179,14 +200,162 @@ TEST(Startup, StartsAtTheSameInstantLeaveExactlyOneRunning)
     }
 }
 
-// An instance held in its start keeps the lock but takes no show request yet: a
+// One server has many names, and a start from a terminal and one from the session's
+// autostart may have different runtime folders: whatever a start calls the server
+// and whatever its environment, one instance runs, and the launcher the other starts
+// ask for is that instance's, so an edit made there is what is written at the end.
+// The server is the test's own, listening on TCP too for the names that reach it
+// through the loopback (Xvfb cannot listen on the loopback alone; its host list
+// admits only this machine's own addresses).
+TEST(Startup, StartsByEveryNameOfTheServerAndWithAnyRuntimeFolderLeaveOneInstanceThatKeepsItsEdit)
+{
+    const zyntest::PrivateXServer server({"-listen", "tcp"});
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    const std::string n = server.display.substr(1);
+    const std::vector<std::string> names = {":" + n, ":0" + n, "unix:" + n, ":" + n + ".0", "localhost:" + n,
+                                            "127.0.0.1:" + n};
+    const zyntest::TempDir otherRuntime;
+    // The test's own, none, another one.
+    const std::vector<std::vector<std::string>> runtimes = {
+        {}, {"XDG_RUNTIME_DIR"}, {"XDG_RUNTIME_DIR=" + otherRuntime.Path()}};
+    const size_t starts = 12;
+
+    AppRunner app;
+    app.WriteQuietVerboseCore("", {{"Appearance/LaunchType", "1"},
+                                   {"Appearance/AnimateSpeed", "-1"},
+                                   {"General/PressTimeout", "-1"}});
+    const std::string menu = zyntest::ReadFile(app.PathOf("launcher.xml"));
+    ASSERT_NE(menu.find("<name>Terminal</name>"), std::string::npos);
+    const std::string original = app.PathOf("default-launcher.xml");
+    ASSERT_TRUE(zyntest::WriteFile(original, menu));
+    zyntest::XClient x(server.display);
+    ASSERT_TRUE(x);
+    zyntest::Places places(*x, original, app.PathOf("Images/background/alert.png"), server.display);
+
+    for (size_t round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(zyntest::WriteFile(app.PathOf("launcher.xml"), menu));
+        std::filesystem::remove(app.PathOf("Verbose.log"));
+        // Away from the items: a hovered item shows its information panel, a window of the same name.
+        x.MoveTo(780, 20);
+        std::vector<std::vector<std::string>> envs;
+        for (size_t i = 0; i < starts; ++i) {
+            envs.push_back(runtimes[(i + round) % runtimes.size()]);
+            envs.back().push_back("DISPLAY=" + names[i % names.size()]);
+        }
+        std::vector<pid_t> running = app.StartTogether(envs);
+        ASSERT_EQ(running.size(), starts);
+        const std::vector<int> ended = WaitForAllButOne(app, running);
+        ASSERT_EQ(running.size(), 1u) << app.Output() << app.Log();
+        for (const int status : ended)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == HandedOver) << status;
+        ExpectShowRequestsFromTheOthers(app, starts);
+
+        // The launcher they asked for: "Applications", then "Terminal" removed.
+        ASSERT_TRUE(places.Root()) << app.Log();
+        zyntest::ClickOn(x, places["Applications"]);
+        ASSERT_TRUE(places.List("Applications")) << app.Log();
+        ASSERT_TRUE(zyntest::RemoveRow(x, places, "Terminal", server.display)) << app.Log();
+
+        ASSERT_EQ(kill(running[0], SIGTERM), 0);
+        const int status = app.WaitExit(running[0]);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << app.Output();
+        const std::string written = zyntest::ReadFile(app.PathOf("launcher.xml"));
+        EXPECT_EQ(written.find("<name>Terminal</name>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<name>Applications</name>"), std::string::npos) << written;
+    }
+}
+
+// The runtime folder, or the folder in /tmp a start without one once kept its lock
+// in, cannot be used, in each way a session or another local user can leave it: the
+// starts still leave one instance, no box holds its start (with the verbose log on,
+// where records of the start before its log file opened reach that file), and nothing
+// is written there.
+TEST(Startup, AnUnusableRuntimeFolderChangesNothingForTheOneInstance)
+{
+    namespace fs = std::filesystem;
+    const zyntest::TempDir scratch;
+    const std::string inTmp = "/tmp/zyn-utils-" + std::to_string(getuid());
+    // What the user had there stays aside for the test's length.
+    struct Aside {
+        std::string path, kept;
+        bool moved = false;
+        ~Aside()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+            if (moved)
+                fs::rename(kept, path, ec);
+        }
+    } aside{inTmp, inTmp + ".kept-" + std::to_string(getpid())};
+    std::error_code ec;
+    if (fs::symlink_status(inTmp, ec).type() != fs::file_type::not_found) {
+        fs::rename(inTmp, aside.kept, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        aside.moved = true;
+    }
+    const std::string file = scratch / "file";
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+        std::function<void()> make;
+        std::string watched; // a file that stays as it was, or a folder that stays empty
+    } const cases[] = {
+        {"the runtime folder is a file", {"XDG_RUNTIME_DIR=" + file}, [&] { zyntest::WriteFile(file, "mine"); }, file},
+        {"the runtime folder cannot be made", {"XDG_RUNTIME_DIR=" + file + "/run"},
+         [&] { zyntest::WriteFile(file, "mine"); }, file},
+        {"none, and /tmp's is a file", {"XDG_RUNTIME_DIR"}, [&] { zyntest::WriteFile(inTmp, "mine"); }, inTmp},
+        {"none, and /tmp's is another user's", {"XDG_RUNTIME_DIR"},
+         [&] {
+             // A folder of another user's; without the right to give one away, a link
+             // someone else put there.
+             fs::create_directory(inTmp);
+             if (chown(inTmp.c_str(), 65534, 65534) != 0) {
+                 fs::remove(inTmp);
+                 fs::create_directory(scratch / "theirs");
+                 fs::create_directory_symlink(scratch / "theirs", inTmp);
+             }
+         },
+         inTmp},
+    };
+    const size_t starts = 3;
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(inTmp);
+        fs::remove_all(file);
+        c.make();
+        fs::remove(app.PathOf("Verbose.log"));
+        std::vector<pid_t> running = app.StartTogether(starts, c.env);
+        ASSERT_EQ(running.size(), starts);
+        const std::vector<int> ended = WaitForAllButOne(app, running);
+        ASSERT_EQ(running.size(), 1u) << app.Output() << app.Log();
+        for (const int status : ended)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == HandedOver) << status;
+        ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+        ExpectShowRequestsFromTheOthers(app, starts);
+        EXPECT_TRUE(zyntest::FindWindow("Zyn Utils Error").empty()) << "a box in the start";
+        EXPECT_EQ(app.Log().find("<Error>"), std::string::npos) << app.Log();
+
+        ASSERT_EQ(kill(running[0], SIGTERM), 0);
+        const int status = app.WaitExit(running[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << app.Output();
+        if (fs::is_directory(c.watched))
+            EXPECT_TRUE(fs::is_empty(c.watched)) << c.watched;
+        else
+            EXPECT_EQ(zyntest::ReadFile(c.watched), "mine");
+    }
+}
+
+// An instance held in its start keeps the claim but takes no show request yet: a
 // later start waits for it for about ten seconds, then says so and ends.
 TEST(Startup, AStartGivesUpOnAnInstanceThatNeverFinishesItsStart)
 {
     AppRunner app;
     app.WriteQuietVerboseCore();
     const pid_t held = app.Start();
-    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::OpensInstanceLock(held); }, 15000)) << app.Output();
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return zyntest::ClaimHolder() == held; }, 15000)) << app.Output();
     ASSERT_EQ(kill(held, SIGSTOP), 0);
     if (app.Log().find("Zyn Utils is ready.") != std::string::npos) {
         kill(held, SIGCONT);

@@ -1,5 +1,7 @@
 #include "AppRunner.h"
 
+#include "DisplayWindows.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -17,15 +19,27 @@ extern char** environ;
 
 namespace zyntest {
 
-bool OpensInstanceLock(pid_t pid)
+pid_t ClaimHolder(const std::string& display)
 {
-    std::error_code ec;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
-        const std::string::size_type folder = target.rfind("/zyn-utils");
-        if (folder != std::string::npos && target.size() > 5 && target.compare(target.size() - 5, 5, ".lock") == 0)
+    DisplayWindows windows(display);
+    if (!windows.IsOk())
+        return 0;
+    const std::string claim = "_ZYN_UTILS_INSTANCE_" + std::to_string(getuid());
+    const Window owner = XGetSelectionOwner(*windows, XInternAtom(*windows, claim.c_str(), False));
+    return owner == None ? 0 : windows.ProcessOf(owner);
+}
+
+bool ClaimsInstance(pid_t pid, const std::string& display)
+{
+    // The window a start claims with carries the property it changes to learn the
+    // server's time, from its first try on (the toolkit's own window of the process
+    // comes earlier).
+    DisplayWindows windows(display);
+    if (!windows.IsOk())
+        return false;
+    for (const Window w : windows.WindowsOf(pid))
+        if (windows.HasProperty(w, "_ZYN_UTILS_STAMP"))
             return true;
-    }
     return false;
 }
 
@@ -93,14 +107,19 @@ pid_t AppRunner::Start(const std::vector<std::string>& extraEnv, const std::stri
 
 std::vector<pid_t> AppRunner::StartTogether(int count, const std::vector<std::string>& extraEnv)
 {
+    return StartTogether(std::vector<std::vector<std::string>>(count, extraEnv));
+}
+
+std::vector<pid_t> AppRunner::StartTogether(const std::vector<std::vector<std::string>>& envs)
+{
     int gate[2];
     if (pipe2(gate, O_CLOEXEC) != 0)
         return {};
     std::vector<pid_t> started;
-    for (int i = 0; i < count; ++i)
+    for (const std::vector<std::string>& extraEnv : envs)
         started.push_back(Launch(extraEnv, "zyn-utils", gate[0], ""));
     // One byte for each, in one write: they all wake up together.
-    const std::string bytes(count, 'x');
+    const std::string bytes(envs.size(), 'x');
     if (write(gate[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         started.clear();
     close(gate[0]);

@@ -12,9 +12,13 @@
 
 namespace zyntest {
 
-// Whether the process has the program's instance lock file open: a start does from
-// its first look for another instance on, whether it got the lock or waits for it.
-bool OpensInstanceLock(pid_t pid);
+// The process whose window holds the program's instance claim on display (the
+// test's own when empty); 0 when none does.
+pid_t ClaimHolder(const std::string& display = "");
+// Whether pid has made its first look for another instance on display (the test's
+// own when empty): its window to claim the instance with shows it from then on,
+// whether it got the claim or waits for it.
+bool ClaimsInstance(pid_t pid, const std::string& display = "");
 
 class AppRunner {
 public:
@@ -42,6 +46,8 @@ public:
     // Starts count instances at the same instant: each process is made and held
     // first, then all of them are let go at once.
     std::vector<pid_t> StartTogether(int count, const std::vector<std::string>& extraEnv = {});
+    // The same, one start for each entry of envs, with that extraEnv.
+    std::vector<pid_t> StartTogether(const std::vector<std::vector<std::string>>& envs);
     bool WaitForLog(const std::string& text, int timeoutMs = 15000) const;
     // Waits until the display knows the start is complete (the program's ready
     // selection has an owner). The server handles a client's requests in order, so

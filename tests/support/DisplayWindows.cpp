@@ -104,6 +104,35 @@ std::vector<Window> DisplayWindows::ThemedWindows(pid_t pid)
     return themed;
 }
 
+std::vector<Window> DisplayWindows::WindowsOf(pid_t pid)
+{
+    std::vector<Window> made;
+    for (Window w : StackingOrder())
+        if (ProcessOf(w) == pid)
+            made.push_back(w);
+    return made;
+}
+
+pid_t DisplayWindows::ProcessOf(Window window)
+{
+    QuietErrors quiet(d);
+    return static_cast<pid_t>(Cardinal(window, "_NET_WM_PID", 0));
+}
+
+bool DisplayWindows::HasProperty(Window window, const char* property)
+{
+    QuietErrors quiet(d);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(d, window, XInternAtom(d, property, False), 0, 0, False, AnyPropertyType,
+                                         &type, &format, &count, &after, &data) == Success;
+    if (data)
+        XFree(data);
+    return read && type != None;
+}
+
 bool Property32(Display* d, Window window, const char* property, Atom wanted, unsigned long& value)
 {
     Atom type = 0;

@@ -37,6 +37,12 @@ public:
     // themed windows), bottom first; not the toolkit's tooltips (the tray icon's
     // shows wherever an earlier step left the pointer).
     std::vector<Window> ThemedWindows(pid_t pid);
+    // The root's children that process pid made, shown or not, bottom first.
+    std::vector<Window> WindowsOf(pid_t pid);
+    // The process that made window (its _NET_WM_PID); 0 when it names none or is gone.
+    pid_t ProcessOf(Window window);
+    // Whether window has the property, of any type and length; false when it is gone.
+    bool HasProperty(Window window, const char* property);
     // A 32-bit CARDINAL property of window; fallback when it has none.
     unsigned long Cardinal(Window window, const char* property, unsigned long fallback);
     // The window's _NET_WM_WINDOW_TYPE atom name; empty when it has none.

@@ -16,6 +16,7 @@
 #include <wx/arrstr.h>
 
 #include "TestSupport.h"
+#include "XClient.h"
 
 #include <X11/Xlib.h>
 
@@ -183,6 +184,26 @@ bool Places::Column(const std::vector<std::string>& names, int marginX, int marg
         at.y += size.y + marginY;
     }
     return atRest;
+}
+
+void ClickOn(XClient& x, const wxRect& r)
+{
+    x.MoveTo(r.x + r.width / 2, r.y + r.height / 2);
+    x.Button(Button1, true);
+    x.Button(Button1, false);
+}
+
+bool RemoveRow(XClient& x, Places& places, const std::string& row, const std::string& display)
+{
+    const wxRect at = places[row];
+    x.MoveTo(at.x + at.width / 2, at.y + at.height / 2);
+    x.Button(Button1, true);
+    const bool entries = WaitUntil([&] { return !Shown("Remove", display).IsEmpty(); });
+    x.Button(Button1, false);
+    if (!entries || !places.EditEntries(at, {"Modify", "Add", "SPACER", "Remove"}))
+        return false;
+    ClickOn(x, places["Remove"]);
+    return WaitUntil([&] { return Shown(row, display).IsEmpty(); });
 }
 
 } // namespace zyntest

@@ -16,6 +16,8 @@ typedef struct _XDisplay Display;
 
 namespace zyntest {
 
+class XClient;
+
 // The geometry of the shown window titled exactly title on display (the test's
 // own when empty); an empty rectangle when none is shown.
 wxRect Shown(const std::string& title, const std::string& display = "");
@@ -74,5 +76,12 @@ private:
     std::map<std::string, wxRect> places;
     std::map<std::string, int> margins; // of the windows that own a sub-menu
 };
+
+// One click in the middle of the window placed at r.
+void ClickOn(XClient& x, const wxRect& r);
+// Removes the list row titled row (placed by an earlier step of places) as the user
+// does: a long press until its edit entries slide out, and once they rest a click on
+// "Remove". True once the row is gone.
+bool RemoveRow(XClient& x, Places& places, const std::string& row, const std::string& display = "");
 
 } // namespace zyntest

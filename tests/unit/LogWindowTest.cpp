@@ -11,6 +11,7 @@
 
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
+#include "EarlyLog.h"
 #include "LogWindow.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
@@ -257,6 +258,90 @@ TEST_F(LogWindowTest, ALinkToAFileIsWrittenThroughAndAnythingElseIsKeptAside)
         std::filesystem::remove_all(path);
         std::filesystem::remove_all(path + ".bak");
     }
+}
+
+// The toolkit's box target installed as at a start, and taken away again.
+class BoxTarget {
+public:
+    BoxTarget() : previous(wxLog::SetActiveTarget(boxes)) {}
+    ~BoxTarget()
+    {
+        wxLog::SetActiveTarget(previous);
+        delete boxes;
+    }
+    ShownLogBoxes* boxes = new ShownLogBoxes;
+
+private:
+    wxLog* previous;
+};
+
+// A start's records before the verbose log is chosen (the instance is claimed
+// first) wait with no box, and are the first lines of the file once it is open,
+// with their own times.
+TEST_F(LogWindowTest, RecordsBeforeTheLogIsChosenWaitWithoutABoxAndAreWrittenFirst)
+{
+    BoxTarget target;
+    const time_t earlier = 1000000000;
+    {
+        EarlyLog early;
+        EXPECT_EQ(wxLog::GetActiveTarget(), &early);
+        EXPECT_TRUE(wxLog::GetVerbose()) << "progress is kept too";
+        wxLog::OnLog(wxLOG_Error, "an early error", earlier);
+        wxLogVerbose("early progress");
+        wxLog::FlushActive();
+        early.StepAside();
+        EXPECT_EQ(wxLog::GetActiveTarget(), target.boxes);
+        EXPECT_FALSE(wxLog::GetVerbose());
+        ShownLogWindow log; // takes over from the box target, whose flush shows nothing
+        early.HandOn();
+        wxLogVerbose("later");
+        EXPECT_EQ(wxLog::GetActiveTarget(), &log);
+    }
+    EXPECT_TRUE(target.boxes->shown.empty());
+    const std::regex expected("Zyn Utils Verbose Log - [-0-9]+ [:0-9]+\n" +
+                              wxDateTime(earlier).Format("%H:%M:%S").utf8_string() +
+                              " <Error> an early error\n"
+                              "\\d\\d:\\d\\d:\\d\\d <Info> early progress\n"
+                              "\\d\\d:\\d\\d:\\d\\d <Info> later\n");
+    EXPECT_TRUE(std::regex_match(LogFile(), expected)) << LogFile();
+}
+
+// Without the verbose log the errors that waited reach the toolkit's box target, to
+// show at its next flush (once the start is complete); the progress is dropped.
+TEST_F(LogWindowTest, WithoutTheVerboseLogEarlyErrorsWaitForTheBoxTarget)
+{
+    BoxTarget target;
+    EarlyLog early;
+    wxLogError("an early error");
+    wxLogVerbose("early progress");
+    wxLog::FlushActive();
+    target.boxes->Flush();
+    EXPECT_TRUE(target.boxes->shown.empty());
+    early.HandOn();
+    EXPECT_FALSE(wxLog::GetVerbose());
+    EXPECT_TRUE(target.boxes->shown.empty()) << "nothing shows before the next flush";
+    target.boxes->Flush();
+    EXPECT_EQ(target.boxes->shown, (std::vector<std::vector<std::string>>{{"an early error"}}));
+}
+
+// A start that ends without running (another instance runs) says its errors on
+// standard error, never in a box; the target before it is back.
+TEST_F(LogWindowTest, AStartThatDoesNotRunSaysItsErrorsOnStandardError)
+{
+    BoxTarget target;
+    StandardError standardError;
+    {
+        EarlyLog early;
+        wxLogError("this start ends");
+        wxLogVerbose("early progress");
+    }
+    EXPECT_EQ(wxLog::GetActiveTarget(), target.boxes);
+    EXPECT_FALSE(wxLog::GetVerbose());
+    target.boxes->Flush();
+    EXPECT_TRUE(target.boxes->shown.empty());
+    const std::string text = standardError.Text();
+    EXPECT_NE(text.find("this start ends"), std::string::npos) << text;
+    EXPECT_EQ(text.find("early progress"), std::string::npos) << text;
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 // one-instance rule.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "zplat/InstanceLock.h"
+#include "zplat/InstanceClaim.h"
 
 namespace zplat {
 
@@ -19,19 +20,19 @@ public:
     // "the XTEST extension", "the X Input 2 extension", "the SHAPE extension".
     virtual std::vector<std::string> MissingDisplayFeatures() = 0;
 
-    // Claims the instance lock of the user on this display, by the rule of
-    // ClaimStart (waiting at most about ten seconds). When the lock cannot be used at
-    // all the start goes on with lockProblem saying why.
-    virtual StartClaim ClaimInstance(std::string& lockProblem) = 0;
+    // Claims the instance of the user on this X server, by the rule of ClaimStart
+    // (waiting at most about ten seconds): made before the program makes any window
+    // of its own. waitedMs: how long it waited for another instance.
+    virtual StartClaim ClaimInstance(uint32_t& waitedMs) = 0;
     // Called on the GUI thread when a later start asks this instance to show itself.
     virtual void SetShowRequestHandler(std::function<void()> handler) = 0;
     // Tells the display that the start is complete: from now on this instance
     // accepts show requests (and scripts and tests that wait for the start see it).
     virtual void AnnounceReady() = 0;
     // The end has begun: show requests are no longer taken, and a later start
-    // waits for the lock instead of asking this instance.
+    // waits for the claim instead of asking this instance.
     virtual void EndShowRequests() = 0;
-    // Lets go of the lock, once everything the program saves is written: a start
+    // Lets go of the claim, once everything the program saves is written: a start
     // that waits for it runs from then on.
     virtual void ReleaseInstance() = 0;
 

@@ -1,7 +1,10 @@
-// An instance exists while its process holds the instance lock; it accepts show
-// requests while a small unmapped window of its own owns a selection: the
-// server frees it when the process dies, and a client message reaches the owner
-// whether the launcher is mapped or not.
+// A start claims the instance before it makes any window of its own: a small
+// unmapped window of the process takes a selection named for the user while the
+// server is grabbed, so two starts can never both find it free, whatever each
+// one's DISPLAY calls the server. The server frees it when the process ends,
+// however it ends. The same window owns a second selection while the instance
+// accepts show requests; a client message reaches it whether the launcher is
+// mapped or not.
 #include "zplat/Session.h"
 #include "zplat/Clock.h"
 
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <wx/app.h>
@@ -29,11 +33,16 @@
 namespace zplat {
 namespace {
 
+// Both named for the user (with the uid appended). The claim: owned from the first
+// moment of a start until the files are written at the end.
+const char kClaimSelection[] = "_ZYN_UTILS_INSTANCE_";
 // Owned from the end of the start until the end begins: the instance accepts show requests.
-const char kInstanceSelection[] = "_ZYN_UTILS_LAUNCHER";
+const char kShowSelection[] = "_ZYN_UTILS_LAUNCHER_";
 // Owned with it, under the name scripts and tests wait for.
 const char kReadySelection[] = "_ZYN_UTILS_READY";
 const char kShowMessage[] = "_ZYN_UTILS_SHOW";
+// Changed to learn the server's time.
+const char kStampProperty[] = "_ZYN_UTILS_STAMP";
 // How long a start waits for an instance that is starting or ending.
 const uint32_t kClaimBoundMs = 10000;
 
@@ -60,22 +69,26 @@ public:
         return missing;
     }
 
-    StartClaim ClaimInstance(std::string& lockProblem) override
+    StartClaim ClaimInstance(uint32_t& waitedMs) override
     {
+        waitedMs = 0;
         Display* d = x11::GetDisplay();
-        const char* name = d ? DisplayString(d) : getenv("DISPLAY");
-        const std::string display = name ? name : "";
+        if (!d)
+            return StartClaim::TimedOut; // no server to ask: never run unclaimed
+        MakeWindow(d);
+        const Atom claim = UserAtom(d, kClaimSelection);
+        const Atom show = UserAtom(d, kShowSelection);
         StartProbes probes;
-        probes.takeLock = [&] { return lock.TryTake(display, lockProblem); };
-        probes.askToShow = [d] {
-            const Window owner = d ? XGetSelectionOwner(d, XInternAtom(d, kInstanceSelection, False)) : None;
+        probes.takeClaim = [&] { return TakeClaim(d, claim); };
+        probes.askToShow = [&] {
+            const Window owner = XGetSelectionOwner(d, show);
             if (owner != None)
                 SendShow(d, owner);
             return owner != None;
         };
         probes.now = zplat::TickCount;
         probes.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
-        return ClaimStart(probes, kClaimBoundMs);
+        return ClaimStart(probes, kClaimBoundMs, waitedMs);
     }
 
     void SetShowRequestHandler(std::function<void()> h) override { handler = std::move(h); }
@@ -85,15 +98,15 @@ public:
         Display* d = x11::GetDisplay();
         if (!d)
             return;
-        if (!window) {
-            window = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+        MakeWindow(d);
+        if (!filtering) {
             XStoreName(d, window, "Zyn Utils - Launcher");
             gdk_window_add_filter(nullptr, &X11Session::Filter, this);
             filtering = true;
         }
         accepting = true;
-        for (const char* selection : {kInstanceSelection, kReadySelection})
-            XSetSelectionOwner(d, XInternAtom(d, selection, False), window, CurrentTime);
+        for (const Atom selection : {UserAtom(d, kShowSelection), XInternAtom(d, kReadySelection, False)})
+            XSetSelectionOwner(d, selection, window, CurrentTime);
         XFlush(d);
     }
 
@@ -103,8 +116,7 @@ public:
         Display* d = x11::GetDisplay();
         if (!d || !window)
             return;
-        for (const char* selection : {kInstanceSelection, kReadySelection}) {
-            const Atom atom = XInternAtom(d, selection, False);
+        for (const Atom atom : {UserAtom(d, kShowSelection), XInternAtom(d, kReadySelection, False)}) {
             if (XGetSelectionOwner(d, atom) == window)
                 XSetSelectionOwner(d, atom, None, CurrentTime);
         }
@@ -138,6 +150,7 @@ public:
             filtering = false;
         }
         if (window) {
+            // The claim goes with its window.
             if (Display* d = x11::GetDisplay()) {
                 XDestroyWindow(d, window);
                 XFlush(d);
@@ -145,10 +158,57 @@ public:
             window = 0;
         }
         accepting = false;
-        lock.Release();
     }
 
 private:
+    static Atom UserAtom(Display* d, const char* prefix)
+    {
+        return XInternAtom(d, (prefix + std::to_string(getuid())).c_str(), False);
+    }
+
+    // The window that holds the claim and takes show requests, unmapped; it names its
+    // process, for tools and tests.
+    void MakeWindow(Display* d)
+    {
+        if (window)
+            return;
+        window = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+        const long pid = getpid();
+        XChangeProperty(d, window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XSelectInput(d, window, PropertyChangeMask);
+    }
+
+    // The server's time now, from the notice of a change to the window's property
+    // (empty: nothing is stored); CurrentTime if no notice came.
+    Time ServerTime(Display* d)
+    {
+        static const unsigned char nothing = 0;
+        XChangeProperty(d, window, XInternAtom(d, kStampProperty, False), XA_STRING, 8, PropModeAppend, &nothing, 0);
+        XSync(d, False); // the notice comes before the answer to the sync
+        Time time = CurrentTime;
+        XEvent ev;
+        while (XCheckTypedWindowEvent(d, window, PropertyNotify, &ev))
+            time = ev.xproperty.time;
+        return time;
+    }
+
+    // Checks the claim and takes it when it is free. While the server is grabbed every
+    // other client waits: nothing happens inside the grab but the read and the set,
+    // and the set's time is learnt before it. A set whose time is older than the
+    // selection's last change is refused by the server: the read after the grab
+    // says whose the claim is.
+    bool TakeClaim(Display* d, Atom claim)
+    {
+        const Time time = ServerTime(d);
+        XGrabServer(d);
+        if (XGetSelectionOwner(d, claim) == None)
+            XSetSelectionOwner(d, claim, window, time);
+        XUngrabServer(d);
+        XSync(d, False);
+        return XGetSelectionOwner(d, claim) == window;
+    }
+
     static bool HasXInput2(Display* d)
     {
         int opcode, event, error;
@@ -223,7 +283,6 @@ private:
             handler();
     }
 
-    InstanceLock lock;
     Window window = 0;
     bool filtering = false;
     bool accepting = false; // show requests are taken

@@ -18,8 +18,9 @@ public:
     std::function<void()> handler;
 
     std::vector<std::string> MissingDisplayFeatures() override { return missing; }
-    StartClaim ClaimInstance(std::string&) override
+    StartClaim ClaimInstance(uint32_t& waitedMs) override
     {
+        waitedMs = 0;
         if (otherInstance)
             ++showRequestsSent;
         return otherInstance ? StartClaim::ShownOther : StartClaim::Claimed;
