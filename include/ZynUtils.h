@@ -55,6 +55,9 @@ void InstallCrashReport();
 void ReportFatalError();
 // The environment flag that makes a start of the program show the crash report.
 extern const char CrashReportFlag[];
+// Whether the end could not write the menu or the settings; the process then ends
+// with status 1. The toolkit drops OnExit's result: main returns it.
+bool SaveFailedAtEnd();
 
 extern bool CheckUpdateFlag;
 extern bool ShowSplashFlag;

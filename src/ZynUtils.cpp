@@ -60,6 +60,10 @@ const char CrashReportFlag[] = "ZYN_UTILS_CRASH_REPORT=1";
 
 namespace {
 
+// A save at the end failed: the menu or the settings on disk are not what the run
+// held. Kept beyond the application object, for main.
+bool SaveFailed = false;
+
 const long kFatalStyle = wxOK | wxICON_ERROR | wxCENTRE;
 
 void ShowFatalError(const wxString& text)
@@ -306,7 +310,8 @@ int ZynUtils::OnExit()
     HotkeyManager::SetHook(false);
     DeleteWidgets(); // the widgets write their positions into "Core"
     FontManager::Release();
-    DestroyAllConfigs();
+    if (!DestroyAllConfigs())
+        SaveFailed = true;
     delete logWindow;
     logWindow = nullptr;
     // The next instance may start the moment the lock goes: it must find the hot key free.
@@ -453,10 +458,18 @@ void ZynUtils::Quit(bool ask)
     zplat::GetSession().EndShowRequests();
     ZLOG_INFO("Shutting down...");
     // Closing the launcher writes "launcher.xml"; its destruction ends the loop.
-    if (launcher)
+    if (launcher) {
         launcher->Close(false);
-    else
+        if (!launcher->SavedAtClose())
+            SaveFailed = true;
+    } else {
         Exit();
+    }
+}
+
+bool SaveFailedAtEnd()
+{
+    return SaveFailed;
 }
 
 bool ZynUtils::ExecuteAction(const int& type, const wxString& command)

@@ -41,14 +41,15 @@ using zyntest::WaitUntil;
 
 namespace {
 
-// Ends the program through the session and checks it left the loop and saved what it could.
-void EndSession(AppRunner& app, pid_t pid)
+// Ends the program through the session and checks it left the loop and saved what it
+// could, ending with exitStatus: 1 when a save failed.
+void EndSession(AppRunner& app, pid_t pid, int exitStatus = 0)
 {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     const int status = app.WaitExit(pid);
     ASSERT_NE(status, -1) << "still running after the end of the session\n" << app.Output() << app.Log();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), exitStatus) << app.Output();
     EXPECT_NE(app.Log().find("Exiting..."), std::string::npos) << app.Log();
 }
 
@@ -131,6 +132,43 @@ public:
 private:
     int fd = -1;
 };
+
+// A small file system of the test's own in place of the folder dir, holding what dir
+// held, until the object goes. Mounting needs the administrator's right: IsOk is
+// false without it.
+class OwnFileSystem {
+public:
+    explicit OwnFileSystem(const std::string& dir) : dir(dir)
+    {
+        namespace fs = std::filesystem;
+        fs::copy(dir, held.Path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        mounted = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=48m") == 0;
+        if (!mounted)
+            error = std::strerror(errno);
+        else
+            fs::copy(held.Path(), dir, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+    ~OwnFileSystem()
+    {
+        if (mounted)
+            umount2(dir.c_str(), MNT_DETACH);
+    }
+    bool IsOk() const { return mounted; }
+    bool MakeReadOnly() { return mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+    std::string error;
+
+private:
+    std::string dir;
+    zyntest::TempDir held;
+    bool mounted = false;
+};
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 // One click in the middle of the window placed at r.
 void ClickOn(zyntest::XClient& x, const wxRect& r)
@@ -254,7 +292,8 @@ TEST(SessionEnd, AnOpenErrorBoxDoesNotHoldTheEnd)
     EXPECT_NE(ReadFile(app.PathOf("Configs/Core.xml")), core) << "the settings were not written at the end";
 }
 
-// A menu that cannot be written at the end is reported without a box that would hold the end.
+// A menu that cannot be written at the end is reported without a box that would hold
+// the end, and the program's status says the end lost data.
 TEST(SessionEnd, AFailedSaveAtTheEndIsReportedAndTheProgramEnds)
 {
     AppRunner app;
@@ -267,7 +306,7 @@ TEST(SessionEnd, AFailedSaveAtTheEndIsReportedAndTheProgramEnds)
     for (int n = 0; n < 100; ++n)
         zyntest::WriteFile(app.PathOf("launcher.xml.bak" + (n ? "." + std::to_string(n) : std::string())), "copy");
 
-    EndSession(app, pid);
+    EndSession(app, pid, 1);
     const std::string message =
         "Cannot write \"launcher.xml\": it is no regular file and cannot be kept aside (too many copies).";
     EXPECT_NE(app.Log().find("<Error> " + message), std::string::npos) << app.Log();
@@ -275,7 +314,8 @@ TEST(SessionEnd, AFailedSaveAtTheEndIsReportedAndTheProgramEnds)
     EXPECT_NE(ReadFile(app.PathOf("Configs/Core.xml")).find("\"Application\""), std::string::npos);
 }
 
-// A full disk at the end: both files stay as they were and both failures are said.
+// A full disk at the end: both files stay as they were, both failures are said, and
+// the program ends with a failure status.
 TEST(SessionEnd, AFullDiskKeepsTheOldFiles)
 {
     AppRunner app;
@@ -299,7 +339,7 @@ TEST(SessionEnd, AFullDiskKeepsTheOldFiles)
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
     FillUp(app.PathOf("filler"));
 
-    EndSession(app, pid);
+    EndSession(app, pid, 1);
     EXPECT_EQ(ReadFile(app.PathOf("launcher.xml")), menu);
     EXPECT_EQ(ReadFile(app.PathOf("Configs/Core.xml")), core);
     EXPECT_EQ(zyntest::FreshTemporariesOf(app.PathOf("launcher.xml")), std::vector<std::string>{});
@@ -308,6 +348,61 @@ TEST(SessionEnd, AFullDiskKeepsTheOldFiles)
     EXPECT_NE(output.find("Cannot write \"launcher.xml\": No space left on device."), std::string::npos) << output;
     EXPECT_NE(output.find("Can not save \"Configs/Core.xml\": No space left on device."), std::string::npos) << output;
     EXPECT_NE(app.Log().find("<Error> Can not save \"Configs/Core.xml\""), std::string::npos) << app.Log();
+}
+
+// The folders of the menu and the settings made read-only while the program runs:
+// each save that cannot write leaves its old file and is said on standard error, the
+// other writes its file, and one failed save is enough for the failure status.
+TEST(SessionEnd, ASaveThatCannotWriteInAReadOnlyFolderEndsWithAFailureStatus)
+{
+    struct Case {
+        const char* name;
+        bool menuFails, settingsFail;
+    } const cases[] = {
+        {"both folders read-only", true, true},
+        {"the menu's folder read-only", true, false},
+        {"the settings' folder read-only", false, true},
+    };
+    const std::string menuFailed = "Cannot write \"launcher.xml\": Read-only file system.";
+    const std::string settingsFailed = "Can not save \"Configs/Core.xml\": Read-only file system.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRunner app;
+        app.WriteQuietVerboseCore();
+        // Its log and output live elsewhere, so that nothing is open for writing there.
+        const zyntest::TempDir elsewhere;
+        for (const char* name : {"Verbose.log", "output.txt"}) {
+            ASSERT_TRUE(zyntest::WriteFile(elsewhere / name, ""));
+            std::filesystem::create_symlink(elsewhere / name, app.PathOf(name));
+        }
+        OwnFileSystem folder(app.Dir());
+        if (!folder.IsOk())
+            GTEST_SKIP() << "cannot mount a small file system here: " << folder.error;
+        OwnFileSystem configs(app.PathOf("Configs"));
+        ASSERT_TRUE(configs.IsOk()) << configs.error;
+        const std::string menu = ReadFile(app.PathOf("launcher.xml"));
+        const std::string core = ReadFile(app.PathOf("Configs/Core.xml"));
+        const ino_t menuFile = InodeOf(app.PathOf("launcher.xml"));
+        const pid_t pid = app.Start();
+        ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+        if (c.menuFails) {
+            ASSERT_TRUE(folder.MakeReadOnly()) << std::strerror(errno);
+        }
+        if (c.settingsFail) {
+            ASSERT_TRUE(configs.MakeReadOnly()) << std::strerror(errno);
+        }
+
+        EndSession(app, pid, 1);
+        const std::string output = app.Output();
+        EXPECT_EQ(output.find(menuFailed) != std::string::npos, c.menuFails) << output;
+        EXPECT_EQ(output.find(settingsFailed) != std::string::npos, c.settingsFail) << output;
+        // A menu written anew is a new file (its items' ids change too).
+        EXPECT_EQ(InodeOf(app.PathOf("launcher.xml")) == menuFile, c.menuFails);
+        if (c.menuFails) {
+            EXPECT_EQ(ReadFile(app.PathOf("launcher.xml")), menu);
+        }
+        EXPECT_EQ(ReadFile(app.PathOf("Configs/Core.xml")) == core, c.settingsFail);
+    }
 }
 
 // An error logged just before the end and still waiting for its box (here the
