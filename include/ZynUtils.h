@@ -38,6 +38,9 @@ public:
     LogWindow* logWindow = nullptr;
     TrayIcon* trayIcon = nullptr;
     LaunchWindow* launcher = nullptr;
+
+protected:
+    wxAppTraits* CreateTraits() override;
 };
 
 ZynUtils& wxGetApp();
