@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/msgdlg.h>
@@ -63,6 +64,9 @@ int PrimaryMonitorWidth()
 
 wxString BoxText(const wxString& text)
 {
+    // Without the toolkit's windows there is no screen to measure on, nor a box to show.
+    if (!wxTheApp || !wxTheApp->IsGUI())
+        return text;
     RunFitter fitter;
     wxString shaped, run;
     for (const wxUniChar c : text) {
