@@ -55,19 +55,16 @@ private:
     int widest = 1;
 };
 
-} // namespace
-
-int PrimaryMonitorWidth()
+// Without the toolkit's windows there is no screen to measure on, nor a box to show.
+bool CanMeasure()
 {
-    return wxDisplay().GetGeometry().GetWidth();
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
 }
 
-wxString BoxText(const wxString& text)
+// text with each of its runs fitted.
+wxString Shaped(const wxString& text, RunFitter& fitter)
 {
-    // Without the toolkit's windows there is no screen to measure on, nor a box to show.
-    if (!wxTheApp || !wxTheApp->IsGUI())
-        return text;
-    RunFitter fitter;
     wxString shaped, run;
     for (const wxUniChar c : text) {
         if (!IsBreak(c)) {
@@ -80,6 +77,21 @@ wxString BoxText(const wxString& text)
     return shaped + fitter.Fit(run);
 }
 
+} // namespace
+
+int PrimaryMonitorWidth()
+{
+    return wxDisplay().GetGeometry().GetWidth();
+}
+
+wxString BoxText(const wxString& text)
+{
+    if (!CanMeasure())
+        return text;
+    RunFitter fitter;
+    return Shaped(text, fitter);
+}
+
 int ShowMessageBox(const wxString& text, const wxString& title, long style)
 {
     return wxMessageBox(BoxText(text), title, style, nullptr);
@@ -88,9 +100,10 @@ int ShowMessageBox(const wxString& text, const wxString& title, long style)
 void BoxLog::Flush()
 {
     // Only when a box is to show: the records waiting for one may be many.
-    if (m_bHasMessages) {
+    if (m_bHasMessages && CanMeasure()) {
+        RunFitter fitter;
         for (wxString& message : m_aMessages)
-            message = BoxText(message);
+            message = Shaped(message, fitter);
     }
     wxLogGui::Flush();
 }
