@@ -16,11 +16,15 @@ bool WritablePath(const wxString& path, wxString& target, wxString& error);
 // Writes bytes to a new file beside the one WritablePath names, under a name no
 // file had ("<name>.tmp." and six letters or digits), flushes it to the disk and
 // renames it over that file, so a crash or a full disk during the write leaves the
-// old file whole, and nothing standing at another name can hold the write. False,
-// with the reason in error, when any step failed; the temporary file is then removed.
+// old file whole, and nothing standing at another name can hold the write. The new
+// file has the old one's mode and group (a group the user may not give: none of
+// the group's rights), and no wider rights while it is written; a file that did not
+// exist gets the umask's mode. False, with the reason in error, when any step
+// failed; the temporary file is then removed.
 bool WriteFileAtomically(const wxString& path, const std::string& bytes, wxString& error);
 
-// Removes the temporary files that writes to path cut short by a kill left behind
-// (regular files only, each logged; a folder or anything else of such a name stays);
-// true when one was removed.
+// Removes the temporary files that writes to path cut short by a kill left behind,
+// beside the file they were to replace (a link's target): regular files of the
+// user's named as WriteFileAtomically names them, each logged. Anything else stays,
+// "<name>.tmp" too. True when one was removed.
 bool RemoveLeftoverTemporary(const wxString& path);

@@ -21,5 +21,6 @@ public:
 // Never null; callers never delete it.
 ConfigImpl* GetConfig(const wxString& name);
 
-// Deletes every open configuration (each writes its file) and empties the registry.
-void DestroyAllConfigs();
+// Deletes every open configuration (each writes its file) and empties the registry;
+// false when a file could not be written.
+bool DestroyAllConfigs();

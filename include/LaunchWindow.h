@@ -86,6 +86,8 @@ public:
 
     bool IsShownLauncher() const { return shown; }
     bool IsClosing() const { return closing; }
+    // Whether the close wrote the file (true until the window is closed).
+    bool SavedAtClose() const { return savedAtClose; }
 
     WinFX animator;
     IconTray* tray = nullptr;
@@ -126,6 +128,7 @@ private:
     LaunchWindow*& holder;
     bool shown = false;
     bool closing = false;
+    bool savedAtClose = true;
     bool rootMenuQueued = false;
     uint32_t rootMenuFrom = 0; // the show's tick count, the root menu's animation is timed from
     bool preparing = false; // readying the root menu's items in the idle time

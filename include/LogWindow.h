@@ -7,7 +7,9 @@
 #include <wx/file.h>
 #include <wx/log.h>
 
-class LogWindow : public wxLogGui {
+#include "MessageBox.h"
+
+class LogWindow : public BoxLog {
 public:
     // Becomes the active log target; the previous run's file is discarded.
     LogWindow();

@@ -20,8 +20,8 @@ inline constexpr size_t MaxBytes = 16u << 20;
 
 // Whether the size bytes at data are a message catalog whose header, string
 // tables and strings all lie within them, each string ended by its NUL, with a
-// plural rule the toolkit can parse without running out of stack; if not, why
-// in reason.
+// plural rule the toolkit can parse without running out of stack, and whose
+// header names no character set but UTF-8; if not, why in reason.
 bool Check(const char* data, size_t size, wxString& reason);
 
 // Finds catalogs as the toolkit's own loader does ("<prefix>/<lang>/LC_MESSAGES/

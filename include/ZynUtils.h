@@ -38,6 +38,9 @@ public:
     LogWindow* logWindow = nullptr;
     TrayIcon* trayIcon = nullptr;
     LaunchWindow* launcher = nullptr;
+
+protected:
+    wxAppTraits* CreateTraits() override;
 };
 
 ZynUtils& wxGetApp();
@@ -55,6 +58,9 @@ void InstallCrashReport();
 void ReportFatalError();
 // The environment flag that makes a start of the program show the crash report.
 extern const char CrashReportFlag[];
+// Whether the end could not write the menu or the settings; the process then ends
+// with status 1. The toolkit drops OnExit's result: main returns it.
+bool SaveFailedAtEnd();
 
 extern bool CheckUpdateFlag;
 extern bool ShowSplashFlag;

@@ -43,9 +43,9 @@ bool IsLinkToFile(const wxString& path, wxString& target)
     return true;
 }
 
-// Creates a new file "<path>.tmp.XXXXXX" for writing, under a name nothing had:
-// O_EXCL neither opens nor follows what is there, it tries the next name.
-int CreateTemporary(const wxString& path, wxString& temp)
+// Creates a new file "<path>.tmp.XXXXXX" with mode for writing, under a name nothing
+// had: O_EXCL neither opens nor follows what is there, it tries the next name.
+int CreateTemporary(const wxString& path, mode_t mode, wxString& temp)
 {
     static std::mt19937 random(static_cast<std::mt19937::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
@@ -54,7 +54,7 @@ int CreateTemporary(const wxString& path, wxString& temp)
         for (char& c : letters)
             c = Letters[random() % (sizeof Letters - 1)];
         temp = path + TemporaryMark + "." + letters;
-        const int fd = open(temp.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd = open(temp.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -62,14 +62,23 @@ int CreateTemporary(const wxString& path, wxString& temp)
 }
 
 // Whether name is one the writes to a file called base give their temporary files:
-// "<base>.tmp" (of earlier versions) or "<base>.tmp.XXXXXX".
+// "<base>.tmp.XXXXXX".
 bool IsTemporaryOf(const std::string& name, const std::string& base)
 {
     const std::string stem = base + TemporaryMark;
-    if (name == stem)
-        return true;
     return name.size() == stem.size() + 1 + TemporaryLetters && name.compare(0, stem.size() + 1, stem + ".") == 0 &&
            name.find_first_not_of(Letters, stem.size() + 1) == std::string::npos;
+}
+
+// Gives the file open at fd the group and mode of the file it replaces. The group
+// first, so that the mode never opens it to a group that could not read the old
+// one; a group the user may not give leaves it without the group's rights.
+void TakeAccessOf(int fd, const struct stat& old)
+{
+    mode_t mode = old.st_mode & 07777;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(S_IRWXG);
+    fchmod(fd, mode); // when it fails, the file stays its owner's alone
 }
 
 } // namespace
@@ -106,8 +115,13 @@ bool WriteFileAtomically(const wxString& written, const std::string& bytes, wxSt
     if (!WritablePath(written, path, error))
         return false;
     wxLogNull quiet; // the caller reports the reason once, in its own words
+    // The new content is its owner's alone until it has the old file's rights: a
+    // private file is never readable by others, not even during the write. A new
+    // file gets the umask's mode, as any other program's.
+    struct stat old;
+    const bool replacing = stat(path.fn_str(), &old) == 0 && S_ISREG(old.st_mode);
     wxString temp;
-    const int fd = CreateTemporary(path, temp);
+    const int fd = CreateTemporary(path, replacing ? 0600 : 0666, temp);
     if (fd < 0) {
         error = LastError();
         return false;
@@ -118,7 +132,10 @@ bool WriteFileAtomically(const wxString& written, const std::string& bytes, wxSt
     if (file.Write(bytes.data(), bytes.size()) != bytes.size()) {
         error = errno ? LastError() : wxString("short write");
         ok = false;
-    } else if (!file.Flush()) {
+    } else if (replacing) {
+        TakeAccessOf(fd, old);
+    }
+    if (ok && !file.Flush()) {
         error = LastError();
         ok = false;
     }
@@ -150,10 +167,10 @@ bool RemoveLeftoverTemporary(const wxString& path)
         if (!IsTemporaryOf(entry->d_name, base))
             continue;
         const wxString temp = folder + "/" + wxString(entry->d_name, wxConvFile);
-        // Only a file of the program's own making: a folder or a FIFO of that name
-        // is the user's, and no longer stands in the way of a save.
+        // Only a file of the program's own making: a folder or a FIFO of that name,
+        // or a file of another user, is not; none of them stands in the way of a save.
         struct stat st;
-        if (lstat(temp.fn_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (lstat(temp.fn_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
             continue;
         if (unlink(temp.fn_str()) != 0) {
             ZLOG_ERROR("Cannot remove \"%s\", left by a save that did not finish: %s.", temp, LastError());

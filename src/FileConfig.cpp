@@ -14,6 +14,8 @@
 namespace {
 
 std::map<wxString, ConfigImpl*> ConfigRegistry;
+// Saves that failed so far, for DestroyAllConfigs to tell whether its own did.
+int FailedSaves = 0;
 
 // Children are matched by their attribute alone, whatever the element is called.
 wxXmlNode* FindChild(const wxXmlNode* parent, const wxString& attribute, const wxString& value)
@@ -204,6 +206,7 @@ bool FileConfig::Flush()
         }
     }
     ZLOG_ERROR("Can not save \"%s\": %s.", path, error);
+    ++FailedSaves;
     return false;
 }
 
@@ -215,9 +218,11 @@ ConfigImpl* GetConfig(const wxString& name)
     return config;
 }
 
-void DestroyAllConfigs()
+bool DestroyAllConfigs()
 {
+    const int failed = FailedSaves;
     for (auto& entry : ConfigRegistry)
         delete entry.second;
     ConfigRegistry.clear();
+    return FailedSaves == failed;
 }

@@ -337,7 +337,7 @@ void LaunchWindow::OnClose(wxCloseEvent&)
 {
     if (closing)
         return;
-    SaveLauncherXml();
+    savedAtClose = SaveLauncherXml();
     closing = true;
     if (!shown) {
         DestroyNow();

@@ -105,7 +105,7 @@ void LogWindow::Flush()
     // Informational records wait for the next warning or error and show with it.
     if (GetSeverityIcon() == wxICON_INFORMATION) {
         m_bHasMessages = false;
-        wxLogGui::Flush();
+        BoxLog::Flush();
         return;
     }
     // The box's main text is its last record: it must be the warning or error, so
@@ -123,7 +123,7 @@ void LogWindow::Flush()
         m_aTimes.RemoveAt(end, later);
     }
     m_bHasMessages = true;
-    wxLogGui::Flush();
+    BoxLog::Flush();
     // Before any record that came while the box was open.
     for (size_t i = messages.size(); i-- > end;) {
         m_aMessages.Insert(messages[i], 0);

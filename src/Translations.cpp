@@ -26,6 +26,8 @@ const uint64_t EntryBytes = 8;
 // The toolkit parses the plural rule by recursive descent, a chain of calls per
 // level of nesting: a rule of this length cannot nest deep enough to use up the stack.
 const size_t MaxPluralRule = 1000;
+// Where the toolkit finds a catalog's character set: the rest of the header's line.
+const char CharsetField[] = "Content-Type: text/plain; charset=";
 
 uint32_t Word(const unsigned char* p, bool bigEndian)
 {
@@ -75,6 +77,18 @@ bool Check(const char* data, size_t size, wxString& reason)
     // An empty first original marks the catalog's header, read as the toolkit reads it.
     if (bytes[word(originals + 4)] == '\0') {
         const char* header = data + word(translated + 4);
+        // The texts are read as UTF-8: one in another character set would show as
+        // garbage. The toolkit takes "CHARSET", the template's, as naming none.
+        if (const char* field = std::strstr(header, CharsetField)) {
+            const char* name = field + std::strlen(CharsetField);
+            if (const char* end = std::strchr(name, '\n')) {
+                const wxString charset(name, wxConvISO8859_1, end - name);
+                if (!charset.empty() && charset != "CHARSET" && charset.Upper() != "UTF-8" && charset.Upper() != "UTF8") {
+                    reason = wxString::Format("its character set \"%s\" is not UTF-8", charset.Left(40));
+                    return false;
+                }
+            }
+        }
         if (const char* rule = std::strstr(header, "Plural-Forms:")) {
             const char* end = std::strchr(rule, '\n');
             if (end && static_cast<size_t>(end - rule) > MaxPluralRule) {

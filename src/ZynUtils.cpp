@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/aboutdlg.h>
+#include <wx/apptrait.h>
 #include <wx/arrstr.h>
 #include <wx/cmdline.h>
 #include <wx/dialog.h>
@@ -12,7 +13,6 @@
 #include <wx/generic/aboutdlgg.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/translation.h>
 #include <wx/utils.h>
@@ -29,6 +29,7 @@
 #include "HotkeyManager.h"
 #include "LaunchWindow.h"
 #include "LogWindow.h"
+#include "MessageBox.h"
 #include "MessageObject.h"
 #include "ModalDialogs.h"
 #include "NoticeObject.h"
@@ -61,11 +62,15 @@ const char CrashReportFlag[] = "ZYN_UTILS_CRASH_REPORT=1";
 
 namespace {
 
+// A save at the end failed: the menu or the settings on disk are not what the run
+// held. Kept beyond the application object, for main.
+bool SaveFailed = false;
+
 const long kFatalStyle = wxOK | wxICON_ERROR | wxCENTRE;
 
 void ShowFatalError(const wxString& text)
 {
-    wxMessageBox(text, _("Fatal Error"), kFatalStyle, nullptr);
+    ShowMessageBox(text, _("Fatal Error"), kFatalStyle);
 }
 
 // The connection to the display is gone: what the end of the session writes is
@@ -194,6 +199,12 @@ void LogAssert(const wxString& file, int line, const wxString& func, const wxStr
 
 ModalDialogs OpenDialogs;
 
+// The log's boxes are the program's own from the first record on, before its log exists.
+class AppTraits : public wxGUIAppTraits {
+public:
+    wxLog* CreateLogTarget() override { return new BoxLog; }
+};
+
 // The toolkit's own texts that the program's windows show: its stock buttons, the
 // file pickers' button, the about box and the log box. The toolkit's catalogs are
 // left out (with a locale the system lacks they hid the start's error box), so the
@@ -222,6 +233,11 @@ ZynUtils::ZynUtils()
     SetAppDisplayName(AppName);
 }
 ZynUtils::~ZynUtils() = default;
+
+wxAppTraits* ZynUtils::CreateTraits()
+{
+    return new AppTraits;
+}
 
 bool ZynUtils::OnInit()
 {
@@ -301,7 +317,8 @@ int ZynUtils::OnExit()
     HotkeyManager::SetHook(false);
     DeleteWidgets(); // the widgets write their positions into "Core"
     FontManager::Release();
-    DestroyAllConfigs();
+    if (!DestroyAllConfigs())
+        SaveFailed = true;
     delete logWindow;
     logWindow = nullptr;
     // The next instance may start the moment the claim goes: it must find the hot key free.
@@ -391,8 +408,8 @@ void InstallCrashReport()
 
 void ReportFatalError()
 {
-    wxMessageBox(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file."),
-                 _("Oops!"), kFatalStyle, nullptr);
+    ShowMessageBox(_("Zyn Utils was already stopped :(\nFor more information, please enable 'Verbose Mode' to generate a complete log file."),
+                   _("Oops!"), kFatalStyle);
 }
 
 bool ZynUtils::ShowLauncher(bool show)
@@ -448,10 +465,18 @@ void ZynUtils::Quit(bool ask)
     zplat::GetSession().EndShowRequests();
     ZLOG_INFO("Shutting down...");
     // Closing the launcher writes "launcher.xml"; its destruction ends the loop.
-    if (launcher)
+    if (launcher) {
         launcher->Close(false);
-    else
+        if (!launcher->SavedAtClose())
+            SaveFailed = true;
+    } else {
         Exit();
+    }
+}
+
+bool SaveFailedAtEnd()
+{
+    return SaveFailed;
 }
 
 bool ZynUtils::ExecuteAction(const int& type, const wxString& command)

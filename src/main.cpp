@@ -55,5 +55,6 @@ int main(int argc, char** argv)
     if (!report)
         InstallCrashReport();
     wxApp::SetInitializerFunction(report ? CreateCrashReport : CreateZynUtils);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return SaveFailedAtEnd() ? 1 : status;
 }

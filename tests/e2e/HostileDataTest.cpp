@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppRunner.h"
+#include "TestSupport.h"
 
 using zyntest::AppRunner;
 
@@ -54,14 +55,16 @@ TEST(HostileData, APanelDeclaringAHugePictureIsRefusedWithItsName)
 }
 
 // What saves cut short by a kill left is removed at start, each with its line; a
-// folder at a temporary name is the user's: it stays, and holds no save.
+// folder at a temporary name, and "launcher.xml.tmp", are the user's: they stay, and
+// hold no save.
 TEST(HostileData, LeftoverTemporariesOfASaveAreRemovedAtStartAndNothingThereHoldsTheSaves)
 {
     AppRunner app;
     app.WriteQuietVerboseCore();
-    const std::vector<std::string> leftovers = {"launcher.xml.tmp", "launcher.xml.tmp.Ab3dE9", "Configs/Core.xml.tmp.000000"};
+    const std::vector<std::string> leftovers = {"launcher.xml.tmp.Ab3dE9", "Configs/Core.xml.tmp.000000"};
     for (const std::string& name : leftovers)
         ASSERT_TRUE(zyntest::WriteFile(app.PathOf(name), "<Launcher"));
+    ASSERT_TRUE(zyntest::WriteFile(app.PathOf("launcher.xml.tmp"), "mine"));
     ASSERT_TRUE(std::filesystem::create_directory(app.PathOf("Configs/Core.xml.tmp")));
     std::filesystem::remove(app.PathOf("launcher.xml")); // the end writes it anew
     const pid_t pid = app.Start();
@@ -79,4 +82,33 @@ TEST(HostileData, LeftoverTemporariesOfASaveAreRemovedAtStartAndNothingThereHold
     EXPECT_NE(zyntest::ReadFile(app.PathOf("Configs/Core.xml")), core) << "the settings were not written at the end";
     EXPECT_EQ(app.Log().find("Can not save"), std::string::npos) << app.Log();
     EXPECT_TRUE(std::filesystem::is_directory(app.PathOf("Configs/Core.xml.tmp")));
+    EXPECT_EQ(zyntest::ReadFile(app.PathOf("launcher.xml.tmp")), "mine");
+}
+
+// A menu file that is a link to the user's own file elsewhere: the leftovers of its
+// saves are looked for beside that file, where a file of the user's named
+// "<name>.tmp" stays and only the program's own temporary name goes.
+TEST(HostileData, BesideALinkedMenuFileOnlyTheProgramsOwnTemporaryNamesAreRemoved)
+{
+    namespace fs = std::filesystem;
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    const zyntest::TempDir elsewhere;
+    fs::rename(app.PathOf("launcher.xml"), elsewhere / "menu.xml");
+    fs::create_symlink(elsewhere / "menu.xml", app.PathOf("launcher.xml"));
+    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "menu.xml.tmp", "my notes"));
+    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "menu.xml.tmp.abcdef", "<Launcher"));
+    const pid_t pid = app.Start();
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+    EXPECT_FALSE(fs::exists(elsewhere / "menu.xml.tmp.abcdef"));
+    EXPECT_NE(app.Log().find("menu.xml.tmp.abcdef\", left by a save that did not finish."), std::string::npos)
+        << app.Log();
+    EXPECT_EQ(zyntest::ReadFile(elsewhere / "menu.xml.tmp"), "my notes");
+    EXPECT_EQ(app.Log().find("menu.xml.tmp\""), std::string::npos) << app.Log();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = app.WaitExit(pid);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status)) << status;
+    EXPECT_TRUE(fs::is_symlink(app.PathOf("launcher.xml")));
+    EXPECT_NE(zyntest::ReadFile(elsewhere / "menu.xml").find("<Launcher>"), std::string::npos);
+    EXPECT_EQ(zyntest::ReadFile(elsewhere / "menu.xml.tmp"), "my notes");
 }

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "AppRunner.h"
+#include "DisplayWindows.h"
 #include "PrivateXServer.h"
 #include "XClient.h"
 #include "ZynUtils.h"
@@ -557,4 +559,65 @@ TEST(Startup, ADeeplyNestedMenuFileIsKeptAsideAndTheProgramStarts)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(app.Output().find("Oops!"), std::string::npos) << app.Output();
     EXPECT_NE(zyntest::ReadFile(app.PathOf("launcher.xml")).find("<name>Unkonwn</name>"), std::string::npos);
+}
+
+// A box whose text holds a very long path (here a 5000-character XDG_RUNTIME_DIR, where
+// the instance lock cannot be made) is no wider than the monitor and shows its text:
+// the path is cut in its middle.
+TEST(Startup, ABoxWithAVeryLongPathFitsTheMonitorAndShowsItsText)
+{
+    // The program's folder deep in the file system: its damaged menu file is named in
+    // a box, together with its copy, in two unbreakable runs of about 3,500 characters.
+    AppRunner app;
+    app.WriteQuietVerboseCore();
+    zyntest::TempDir top;
+    std::filesystem::path deep = top.Path();
+    for (int i = 0; i < 14; ++i)
+        deep /= std::string(250, static_cast<char>('a' + i));
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy(app.Dir(), deep, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(zyntest::WriteFile((deep / "launcher.xml").string(), "<Launcher><menu type=\"1\"><item"));
+    const pid_t pid = app.Start({}, "zyn-utils", deep.string());
+    const std::string found = zyntest::WaitForWindow("Zyn Utils Error");
+    ASSERT_FALSE(found.empty()) << app.Output();
+
+    zyntest::DisplayWindows display;
+    ASSERT_TRUE(display.IsOk());
+    const Window box = std::stoul(found);
+    // The session's one monitor is the whole screen.
+    const int screenWidth = DisplayWidth(*display, DefaultScreen(*display));
+    const int screenHeight = DisplayHeight(*display, DefaultScreen(*display));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(*display, box, &attributes));
+    EXPECT_GT(attributes.width, 0);
+    EXPECT_LE(attributes.width, screenWidth);
+    // Where it stands, the screen shows the box: its light background and the dark
+    // strokes of its text.
+    std::string why;
+    const auto shown = [&] {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(*display, box, DefaultRootWindow(*display), 0, 0, &x, &y, &child);
+        const int left = std::max(x, 0), top = std::max(y, 0);
+        const int width = std::min(x + attributes.width, screenWidth) - left;
+        const int height = std::min(y + attributes.height, screenHeight) - top;
+        zyntest::DisplayWindows::Image screen;
+        if (width <= 0 || height <= 0 || !display.ScreenImage(left, top, width, height, screen))
+            return (why = "the box is not on the screen"), false;
+        size_t light = 0, dark = 0;
+        for (const uint32_t pixel : screen.pixels) {
+            const uint32_t r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+            light += r >= 0xD0 && g >= 0xD0 && b >= 0xD0;
+            dark += r <= 0x60 && g <= 0x60 && b <= 0x60;
+        }
+        why = std::to_string(light) + " light and " + std::to_string(dark) + " dark of " +
+              std::to_string(screen.pixels.size()) + " pixels";
+        return light * 2 > screen.pixels.size() && dark > 200;
+    };
+    EXPECT_TRUE(zyntest::WaitUntil(shown)) << why;
+    zyntest::ScreenshotOf(wxRect(0, 0, screenWidth, screenHeight), "box-with-a-long-path.png");
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = app.WaitExit(pid);
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

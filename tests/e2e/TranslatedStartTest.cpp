@@ -176,3 +176,51 @@ TEST_F(TranslatedStart, ADamagedCatalogIsSkippedAndBothProgramsRunInEnglish)
         EXPECT_NE(app.Output().find(skipped), std::string::npos) << app.Output();
     }
 }
+
+// A catalog whose header names a character set other than UTF-8 (one the system does
+// not know, or one it knows that the texts are not written in) would show garbage:
+// it is skipped with its reason, as a damaged one is, and both programs and the
+// crash report speak English.
+TEST_F(TranslatedStart, ACatalogInAnotherCharacterSetIsSkippedAndBothProgramsRunInEnglish)
+{
+    struct Case {
+        const char* lang;
+        const char* charset; // as long as "UTF-8", so the catalog keeps its layout
+    } const cases[] = {
+        {"zh_CN", "X-ZYN"},
+        {"zh_TW", "X-ZYN"},
+        {"zh_CN", "CP936"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " in " + c.charset);
+        AppRunner app;
+        app.WriteQuietVerboseCore();
+        const std::string catalog = app.PathOf(std::string("Langs/") + c.lang + "/" + c.lang + ".mo");
+        std::string bytes = zyntest::ReadFile(catalog);
+        const std::string::size_type at = bytes.find("charset=UTF-8\n");
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + 8, 5, c.charset);
+        ASSERT_TRUE(zyntest::WriteFile(catalog, bytes));
+        const std::string skipped = std::string("The translation catalog \"./Langs/") + c.lang + "/" + c.lang +
+                                    ".mo\" is skipped: its character set \"" + c.charset + "\" is not UTF-8.";
+        const std::vector<std::string> env = Environment(std::string(c.lang) + ".UTF-8", true);
+
+        const pid_t pid = app.Start(env);
+        ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
+        EXPECT_NE(app.Log().find("<Error> " + skipped), std::string::npos) << app.Log();
+        EXPECT_FALSE(zyntest::WaitForWindow("Zyn Utils Error").empty()) << "no box in English\n" << app.Output();
+        // The crash report of this run, from a process of its own that reads the catalogs itself.
+        ASSERT_EQ(kill(pid, SIGSEGV), 0);
+        app.WaitExit(pid);
+        const std::string box = zyntest::WaitForWindow("Oops!");
+        EXPECT_FALSE(box.empty()) << "no crash report in English\n" << app.Output();
+        zyntest::KillOwnerOf(box);
+
+        // Its request goes to a port nobody listens on: it ends at once.
+        std::vector<std::string> updaterEnv = env;
+        updaterEnv.push_back("HTTP_PROXY=127.0.0.1:" + std::to_string(zyntest::HttpServer("").Port()));
+        const int status = app.WaitExit(app.Start(updaterEnv, "zyn-updater"), 60000);
+        EXPECT_TRUE(status != -1 && WIFEXITED(status)) << status << app.Output();
+        EXPECT_NE(app.Output().find(skipped), std::string::npos) << app.Output();
+    }
+}

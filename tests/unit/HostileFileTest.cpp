@@ -152,23 +152,56 @@ TEST_F(HostileFiles, ASaveGoesThroughAFreshNameAndLeavesWhatStandsAtTheOldOne)
     EXPECT_EQ(zyntest::FreshTemporariesOf(target), std::vector<std::string>{});
 }
 
+TEST_F(HostileFiles, ASaveKeepsTheFilesModeAndANewFileGetsTheUmasks)
+{
+    const std::string target = dir / "Core.xml";
+    wxString error;
+    struct Case {
+        mode_t umask, old; // old 0: no file yet
+        mode_t written;
+    } const cases[] = {
+        {022, 0, 0644}, {027, 0, 0640}, {077, 0, 0600},
+        {022, 0600, 0600}, {022, 0640, 0640}, {022, 0444, 0444}, {077, 0604, 0604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", old " << c.old);
+        std::filesystem::remove(target);
+        if (c.old) {
+            ASSERT_TRUE(zyntest::WriteFile(target, "old"));
+            ASSERT_EQ(chmod(target.c_str(), c.old), 0);
+        }
+        const mode_t previous = umask(c.umask);
+        EXPECT_TRUE(WriteFileAtomically(wxString::FromUTF8(target), "<Core/>", error)) << error;
+        umask(previous);
+        struct stat st{};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.written);
+        EXPECT_EQ(zyntest::ReadFile(target), "<Core/>");
+    }
+}
+
 TEST_F(HostileFiles, OnlyRegularLeftoversOfTheProgramsOwnTemporaryNamesAreRemoved)
 {
     namespace fs = std::filesystem;
     const std::string target = dir / "Core.xml";
     ASSERT_TRUE(zyntest::WriteFile(target, "kept"));
     // Of the program's own making: removed, each with its line.
-    const std::vector<std::string> leftovers = {"Core.xml.tmp", "Core.xml.tmp.Ab3dE9", "Core.xml.tmp.000000"};
+    const std::vector<std::string> leftovers = {"Core.xml.tmp.Ab3dE9", "Core.xml.tmp.000000", "Core.xml.tmp.abcdef"};
     for (const std::string& name : leftovers)
         ASSERT_TRUE(zyntest::WriteFile(dir / name, "<Core"));
-    // Not files of the program's own, or not of its names: they stay.
-    const std::vector<std::string> others = {"Core.xml.tmp.abc", "Core.xml.tmp.abcdefg", "Core.xml.tmpx",
-                                             "Core.xml.tmp.ab-def", "Other.xml.tmp", "Core.xml.bak"};
+    // Not files of the program's own, or not of its names: they stay. "<name>.tmp" is
+    // a name a user gives a file of their own.
+    const std::vector<std::string> others = {"Core.xml.tmp",        "Core.xml.tmp.abc", "Core.xml.tmp.abcdefg",
+                                             "Core.xml.tmpx",       "Core.xml.tmp.ab-def", "Other.xml.tmp",
+                                             "Other.xml.tmp.abcdef", "Core.xml.bak"};
     for (const std::string& name : others)
         ASSERT_TRUE(zyntest::WriteFile(dir / name, "theirs"));
     fs::create_directory(dir / "Core.xml.tmp.Folder");
     Fifo("Core.xml.tmp.FIFO00");
     fs::create_symlink(dir / "Core.xml.bak", dir / "Core.xml.tmp.Link00");
+    // Another user's file of such a name (only the administrator can make one).
+    ASSERT_TRUE(zyntest::WriteFile(dir / "Core.xml.tmp.Other0", "theirs"));
+    const bool othersFile = chown((dir / "Core.xml.tmp.Other0").c_str(), 4242, static_cast<gid_t>(-1)) == 0;
 
     zyntest::LogCapture log;
     EXPECT_TRUE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
@@ -181,6 +214,7 @@ TEST_F(HostileFiles, OnlyRegularLeftoversOfTheProgramsOwnTemporaryNamesAreRemove
     EXPECT_TRUE(fs::is_directory(dir / "Core.xml.tmp.Folder"));
     EXPECT_TRUE(fs::is_fifo(dir / "Core.xml.tmp.FIFO00"));
     EXPECT_TRUE(fs::is_symlink(dir / "Core.xml.tmp.Link00"));
+    EXPECT_EQ(fs::exists(dir / "Core.xml.tmp.Other0"), othersFile);
     EXPECT_EQ(zyntest::ReadFile(target), "kept");
     EXPECT_FALSE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
 
@@ -188,9 +222,11 @@ TEST_F(HostileFiles, OnlyRegularLeftoversOfTheProgramsOwnTemporaryNamesAreRemove
     const zyntest::TempDir elsewhere;
     fs::rename(target, elsewhere / "Core.xml");
     fs::create_symlink(elsewhere / "Core.xml", target);
-    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "Core.xml.tmp.xyzXYZ", "<Core"));
+    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "Core.xml.tmp.abcdef", "<Core"));
+    ASSERT_TRUE(zyntest::WriteFile(elsewhere / "Core.xml.tmp", "mine"));
     EXPECT_TRUE(RemoveLeftoverTemporary(wxString::FromUTF8(target)));
-    EXPECT_FALSE(fs::exists(elsewhere / "Core.xml.tmp.xyzXYZ"));
+    EXPECT_FALSE(fs::exists(elsewhere / "Core.xml.tmp.abcdef"));
+    EXPECT_EQ(zyntest::ReadFile(elsewhere / "Core.xml.tmp"), "mine");
 }
 
 TEST(StoredPosition, AnyStoredNumberGivesAPointOnTheScreen)

@@ -131,6 +131,15 @@ std::vector<Damage> Damages()
                                std::string(100000, ')') + ";\n";
     add("a plural rule nested too deep", Catalog({{"", nested}, {"Oops!", "糟糕！"}}),
         "its plural rule is longer than 1000 characters");
+    // Texts the toolkit would read in another character set than they are written in.
+    for (const auto& [charset, reason] : std::vector<std::pair<std::string, const char*>>{
+             {"GBK", "its character set \"GBK\" is not UTF-8"},
+             {"ISO-8859-1", "its character set \"ISO-8859-1\" is not UTF-8"},
+             {"x-unknown", "its character set \"x-unknown\" is not UTF-8"},
+             {"UTF-16", "its character set \"UTF-16\" is not UTF-8"},
+             {"UTF-8 ", "its character set \"UTF-8 \" is not UTF-8"}}) {
+        add(reason, Catalog({{"", "Content-Type: text/plain; charset=" + charset + "\n"}, {"Oops!", "糟糕！"}}), reason);
+    }
     return damages;
 }
 
@@ -170,6 +179,15 @@ TEST(Translations, WholeCatalogsPassTheCheckInEitherByteOrder)
     EXPECT_TRUE(Translations::Check(good.data(), good.size(), reason)) << reason;
     const std::string big = BigEndian(good, l);
     EXPECT_TRUE(Translations::Check(big.data(), big.size(), reason)) << reason;
+    // UTF-8 by any of its names, or no character set named (the toolkit's template
+    // "CHARSET" names none).
+    for (const std::string header : {"Content-Type: text/plain; charset=utf-8\n", "Content-Type: text/plain; charset=UTF8\n",
+                                     "Content-Type: text/plain; charset=CHARSET\n", "Content-Type: text/plain; charset=\n",
+                                     "Content-Type: text/plain\n", "Content-Type: text/plain; charset=GBK", ""}) {
+        SCOPED_TRACE(header);
+        const std::string catalog = Catalog({{"", header}, {"Oops!", "糟糕！"}});
+        EXPECT_TRUE(Translations::Check(catalog.data(), catalog.size(), reason)) << reason;
+    }
     // The catalogs the build makes.
     for (const char* lang : {"zh_CN", "zh_TW"}) {
         SCOPED_TRACE(lang);
