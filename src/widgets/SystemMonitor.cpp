@@ -75,9 +75,10 @@ wxString UsageDigits(const int& usage)
 
 SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, CanvasSize.y)
 {
-    const wxPoint place = WidgetWindow::StoredPosition(cfg::MonitorPosX, cfg::MonitorPosY, wxPoint(640, 480));
+    place = WidgetPlace(cfg::MonitorPosX, cfg::MonitorPosY, wxPoint(640, 480));
 
-    icon = new IconItem(parent, GetName(), place, BitmapManager::System(SYMBOL_INFO),
+    // The icon takes its size from its faces: it is placed once it has them.
+    icon = new IconItem(parent, GetName(), place.Shown(wxSize()), BitmapManager::System(SYMBOL_INFO),
                         BitmapManager::System(BITMAP_BUTTON));
     // The widget keeps its own name; the panel says it in the user's language.
     panel = new InfoPanel(icon, wxGetTranslation(GetName()), wxDefaultPosition, Picture(), BitmapManager::System(BITMAP_PANEL));
@@ -86,11 +87,8 @@ SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, Canv
     WidgetWindow::Prepare(icon, false);
     WidgetWindow::Prepare(panel);
     icon->builtIn = true;
-    drag = WidgetDrag(icon, [this](const wxPoint& pos) {
-        icon->Move(pos);
-        const wxPoint offset = panel->GetOffset(), margin = icon->GetMargin();
-        panel->Move(pos + wxPoint(offset.x - margin.x, offset.y + icon->GetSize().y / 2));
-    });
+    drag = WidgetDrag(icon, [this](const wxPoint& pos) { MoveTo(pos); });
+    PlaceOnMonitors();
 
     icon->Bind(wxEVT_LEFT_DOWN, &SystemMonitor::OnLeftDown, this);
     icon->Bind(wxEVT_LEFT_UP, &SystemMonitor::OnSelect, this);
@@ -111,7 +109,19 @@ SystemMonitor::~SystemMonitor()
 
 void SystemMonitor::StorePosition() const
 {
-    WidgetWindow::StorePosition(cfg::MonitorPosX, cfg::MonitorPosY, icon);
+    place.Store();
+}
+
+void SystemMonitor::PlaceOnMonitors()
+{
+    MoveTo(place.Shown(icon->GetSize()));
+}
+
+void SystemMonitor::MoveTo(const wxPoint& pos)
+{
+    icon->Move(pos);
+    const wxPoint offset = panel->GetOffset(), margin = icon->GetMargin();
+    panel->Move(pos + wxPoint(offset.x - margin.x, offset.y + icon->GetSize().y / 2));
 }
 
 bool SystemMonitor::Show(const bool& show)
@@ -184,7 +194,8 @@ void SystemMonitor::OnMouseMove(wxMouseEvent& event)
 
 void SystemMonitor::OnSelect(wxMouseEvent& event)
 {
-    drag.Release();
+    if (drag.Release())
+        place.Dragged(icon->GetPosition());
     if (ModalOpenFlag || drag.dragged)
         return;
     // The icon turns active on the click that opens and back on the one that closes.

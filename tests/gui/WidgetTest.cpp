@@ -31,6 +31,7 @@
 #include "LogCapture.h"
 #include "TickTimer.h"
 #include "InfoPanel.h"
+#include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "TestSupport.h"
@@ -195,19 +196,29 @@ protected:
 
 // ---- HP bar ----
 
-TEST_F(WidgetDesk, StoredPlacesBeyondAnyScreenPutTheWidgetsOnIt)
+TEST_F(WidgetDesk, StoredPlacesBeyondAnyScreenPutTheWidgetsWholeOnIt)
 {
-    const wxSize screen = ScreenSize();
-    for (const char* key : {cfg::HPPosX, cfg::HPPosY, cfg::MonitorPosX, cfg::MonitorPosY, cfg::ImageWidgetPosX,
-                            cfg::ImageWidgetPosY})
+    const wxRect screen = PrimaryScreen();
+    const char* const keys[] = {cfg::HPPosX, cfg::HPPosY, cfg::MonitorPosX, cfg::MonitorPosY, cfg::ImageWidgetPosX,
+                                cfg::ImageWidgetPosY};
+    for (const char* key : keys)
         Core()->WriteLong(cfg::Plugin, key, 2147483647L);
-    HPBar bar(nullptr);
-    EXPECT_EQ(bar.barWindow->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
-    EXPECT_EQ(bar.iconWindow->GetPosition(), wxPoint(screen.x + 1, screen.y + 33));
-    ImageWidget image(nullptr);
-    EXPECT_EQ(image.imageWindow->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
-    SystemMonitor monitor(nullptr);
-    EXPECT_EQ(monitor.icon->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
+    // The last place where the window stands whole.
+    const auto last = [&](const wxWindow* w) {
+        return screen.GetPosition() + wxPoint(screen.width, screen.height) - w->GetSize();
+    };
+    {
+        HPBar bar(nullptr);
+        EXPECT_EQ(bar.barWindow->GetPosition(), last(bar.barWindow));
+        EXPECT_EQ(bar.iconWindow->GetPosition(), last(bar.barWindow) + wxPoint(2, 34));
+        ImageWidget image(nullptr);
+        EXPECT_EQ(image.imageWindow->GetPosition(), last(image.imageWindow));
+        SystemMonitor monitor(nullptr);
+        EXPECT_EQ(monitor.icon->GetPosition(), last(monitor.icon));
+    }
+    // What the user stored stays: only a drag changes it.
+    for (const char* key : keys)
+        EXPECT_EQ(Key(key), 2147483647L) << key;
 }
 
 TEST_F(WidgetDesk, HPBarStandsHiddenAtItsSavedPlaceUntilShownOnce)
