@@ -2,32 +2,17 @@
 // and who hears of a change, on the fake monitors.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "ScreenArea.h"
 #include "TestSupport.h"
 #include "ZynWidget.h"
-#include "zplat/FakeMonitors.h"
+#include "zplat/Monitors.h"
 
 namespace {
 
 using zplat::MonitorLayout;
 using zplat::MonitorRect;
-
-// Installs fake monitors for its lifetime.
-class FakeMonitorsScope {
-public:
-    explicit FakeMonitorsScope(MonitorLayout layout)
-    {
-        auto fake = std::make_unique<zplat::FakeMonitors>(std::move(layout));
-        monitors = fake.get();
-        zplat::SetMonitorService(std::move(fake));
-    }
-    ~FakeMonitorsScope() { zplat::SetMonitorService(nullptr); }
-    zplat::FakeMonitors* monitors;
-};
 
 const MonitorRect Left{0, 0, 1920, 1080};
 const MonitorRect Right{1920, 0, 1920, 1080};
@@ -93,7 +78,7 @@ TEST(MonitorLayout, AWidgetStaysWholeOnAMonitorOrComesWholeOntoThePrimary)
 TEST(MonitorLayout, TheStoredPlaceChangesOnlyByADrag)
 {
     const zyntest::ScopedAppDir dir;
-    FakeMonitorsScope fake({{Left, Right}, 1});
+    zyntest::ScopedMonitors fake({{Left, Right}, 1});
     ConfigImpl* core = GetConfig(cfg::Core);
     core->Clear();
 
@@ -109,7 +94,7 @@ TEST(MonitorLayout, TheStoredPlaceChangesOnlyByADrag)
     EXPECT_EQ(core->ReadLong(cfg::Plugin, cfg::MonitorPosY, 0), 400);
 
     // Its monitor comes back: the widget with it.
-    fake.monitors->layout = {{Left, Right, {3840, 0, 1920, 1080}}, 1};
+    fake.Change({{Left, Right, {3840, 0, 1920, 1080}}, 1});
     EXPECT_EQ(place.Shown(wxSize(64, 64)), wxPoint(5000, 400));
 
     place.Dragged(wxPoint(100, 900));
@@ -120,7 +105,7 @@ TEST(MonitorLayout, TheStoredPlaceChangesOnlyByADrag)
 
 TEST(MonitorLayout, EveryWatcherHearsOfAChangeUntilItStops)
 {
-    FakeMonitorsScope fake({{Left}, 0});
+    zyntest::ScopedMonitors fake({{Left}, 0});
     EXPECT_EQ(PrimaryScreen(), wxRect(0, 0, 1920, 1080));
     int first = 0, second = 0;
     int secondId = 0;
@@ -130,13 +115,13 @@ TEST(MonitorLayout, EveryWatcherHearsOfAChangeUntilItStops)
         zplat::StopWatchingMonitors(secondId);
     });
     secondId = zplat::OnMonitorsChanged([&] { ++second; });
-    fake.monitors->Change({{Left, Right}, 1});
+    fake.Change({{Left, Right}, 1});
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(PrimaryScreen(), wxRect(1920, 0, 1920, 1080));
     EXPECT_EQ(MonitorAreas(), (std::vector<wxRect>{wxRect(0, 0, 1920, 1080), wxRect(1920, 0, 1920, 1080)}));
     zplat::StopWatchingMonitors(firstId);
-    fake.monitors->Change({{Right}, -1});
+    fake.Change({{Right}, -1});
     EXPECT_EQ(first, 1);
 }
 
