@@ -135,8 +135,7 @@ public:
     // False (not to be passed on) unless a press of this drag holds the capture
     // and the left button is down.
     bool Motion(const wxMouseEvent& event);
-    // True when it ends a press that moved the window.
-    bool Release();
+    void Release();
 
     bool dragged = true; // set by a move, cleared by a press; no press yet at first
     wxPoint offset;      // the press position inside the window

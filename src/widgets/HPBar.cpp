@@ -81,6 +81,7 @@ HPBar::HPBar(wxWindow* parent)
     WidgetWindow::Prepare(iconWindow);
     drag = WidgetDrag(barWindow, [this](const wxPoint& pos) {
         MoveTo(pos);
+        place.Dragged(pos);
         // The toolkit may restack the dragged window over its helmet: the group is put back in order.
         WidgetWindow::Lower(barWindow);
     });
@@ -214,8 +215,7 @@ void HPBar::OnMouseMove(wxMouseEvent& event)
 
 void HPBar::OnLeftUp(wxMouseEvent& event)
 {
-    if (drag.Release())
-        place.Dragged(barWindow->GetPosition());
+    drag.Release();
     WidgetWindow::Lower(barWindow);
     event.Skip();
 }

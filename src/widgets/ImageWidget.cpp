@@ -24,7 +24,10 @@ ImageWidget::ImageWidget(wxWindow* parent)
 
     imageWindow = new StaticObject(parent, GetName(), place.Shown(picture.GetSize()), picture);
     WidgetWindow::Prepare(imageWindow);
-    drag = WidgetDrag(imageWindow, [this](const wxPoint& pos) { imageWindow->Move(pos); });
+    drag = WidgetDrag(imageWindow, [this](const wxPoint& pos) {
+        imageWindow->Move(pos);
+        place.Dragged(pos);
+    });
     imageWindow->Bind(wxEVT_LEFT_DOWN, &ImageWidget::OnLeftDown, this);
     TakeDoubleClicksAsPresses(imageWindow);
     imageWindow->Bind(wxEVT_LEFT_UP, &ImageWidget::OnLeftUp, this);
@@ -75,8 +78,7 @@ void ImageWidget::OnMouseMove(wxMouseEvent& event)
 
 void ImageWidget::OnLeftUp(wxMouseEvent& event)
 {
-    if (drag.Release())
-        place.Dragged(imageWindow->GetPosition());
+    drag.Release();
     if (ModalOpenFlag || drag.dragged)
         return;
     // Shown as "*.PNG"; GTK matches patterns case by case, so the pattern spells out both cases.

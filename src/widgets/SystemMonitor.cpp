@@ -87,7 +87,10 @@ SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, Canv
     WidgetWindow::Prepare(icon, false);
     WidgetWindow::Prepare(panel);
     icon->builtIn = true;
-    drag = WidgetDrag(icon, [this](const wxPoint& pos) { MoveTo(pos); });
+    drag = WidgetDrag(icon, [this](const wxPoint& pos) {
+        MoveTo(pos);
+        place.Dragged(pos);
+    });
     PlaceOnMonitors();
 
     icon->Bind(wxEVT_LEFT_DOWN, &SystemMonitor::OnLeftDown, this);
@@ -194,8 +197,7 @@ void SystemMonitor::OnMouseMove(wxMouseEvent& event)
 
 void SystemMonitor::OnSelect(wxMouseEvent& event)
 {
-    if (drag.Release())
-        place.Dragged(icon->GetPosition());
+    drag.Release();
     if (ModalOpenFlag || drag.dragged)
         return;
     // The icon turns active on the click that opens and back on the one that closes.

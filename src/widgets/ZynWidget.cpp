@@ -229,13 +229,12 @@ bool WidgetDrag::Motion(const wxMouseEvent& event)
     return true;
 }
 
-bool WidgetDrag::Release()
+void WidgetDrag::Release()
 {
     if (!window->HasCapture())
-        return false;
+        return;
     FollowPointer();
     window->ReleaseMouse();
-    return dragged;
 }
 
 void WidgetDrag::FollowPointer()
