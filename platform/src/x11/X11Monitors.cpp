@@ -14,6 +14,8 @@ namespace {
 
 class X11Monitors : public MonitorService {
 public:
+    // Watches from the start when the toolkit has its display already, else from the first question.
+    X11Monitors() { Watch(); }
     ~X11Monitors() override
     {
         if (screen && handler)
