@@ -44,10 +44,11 @@ public:
     explicit HPBar(wxWindow* parent);
     bool Show(const bool& show) override;
     wxString GetName() const override;
-    // Writes the bar's position into "Core" and destroys its windows.
+    // Writes the bar's place into "Core" and destroys its windows.
     ~HPBar() override;
-    // Writes the bar's position into "Core" (Plugin/HPPosX, HPPosY).
+    // Writes the bar's place into "Core" (Plugin/HPPosX, HPPosY): where the user put it.
     void StorePosition() const;
+    void PlaceOnMonitors() override;
     // One tick: counts, raises the level once every 60 ticks, reads the battery, redraws.
     void Notify() override;
 
@@ -64,6 +65,7 @@ public:
     Picture frame;
     Picture fills[3];
     WidgetDrag drag;
+    WidgetPlace place;
     int level = 1;
     int tickCount = 0;
     wxString playerName;
@@ -74,6 +76,8 @@ public:
     static constexpr int TicksPerLevel = 60;
 
 private:
+    // Moves the bar, and its icon with it.
+    void MoveTo(const wxPoint& pos);
     // Ticks fall on the minute boundary, so the date line turns with the clock.
     void StartUntilNextMinute();
     void OnLeftDown(wxMouseEvent& event);

@@ -17,13 +17,15 @@ public:
     explicit ImageWidget(wxWindow* parent);
     bool Show(const bool& show) override;
     wxString GetName() const override;
-    // Writes the window's position into "Core" and destroys the window.
+    // Writes the window's place into "Core" and destroys the window.
     virtual ~ImageWidget();
-    // Writes the window's position into "Core" (Plugin/ImageWidgetPosX, ImageWidgetPosY).
+    // Writes the window's place into "Core" (Plugin/ImageWidgetPosX, ImageWidgetPosY): where the user put it.
     void StorePosition() const;
+    void PlaceOnMonitors() override;
 
     StaticObject* imageWindow = nullptr;
     WidgetDrag drag;
+    WidgetPlace place;
 
 private:
     void OnLeftDown(wxMouseEvent& event);

@@ -24,7 +24,9 @@ class wxXmlNode;
 // Where the root menu stands and how dark the backdrop is: the state the
 // settings and the show sequence share.
 namespace Launch {
-// The primary monitor's size, read once by the launcher window's constructor.
+// The screen: the primary monitor's top-left corner and size, read by the
+// launcher window's constructor and again whenever the monitors change.
+extern wxPoint ScreenOrigin;
 extern wxSize ScreenSize;
 // The root holder's top-left corner: the last clamped cursor point, or the fixed place of LaunchMode.
 extern wxPoint LaunchPoint;
@@ -33,11 +35,17 @@ extern int LaunchMode;
 // The backdrop's opacity when shown: the low 8 bits of Appearance/BackgroundDensity.
 extern uint8_t BackdropAlpha;
 
-// The root holder's place for a cursor at cursor on a screen of size screen:
-// at least (300, 250), at most (width - 500, height - 400).
-wxPoint CursorPoint(const wxPoint& cursor, const wxSize& screen);
-// The fixed places of launch types 1 to 3; false for any other type.
-bool FixedPoint(int type, const wxSize& screen, wxPoint& point);
+// The root holder's place for a cursor at cursor, counted from the screen's
+// top-left corner: at least (300, 250), at most (width - 500, height - 400).
+// A cursor on another monitor gets the place on the screen nearest to it.
+wxPoint CursorPoint(const wxPoint& cursor, const wxRect& screen);
+// The fixed places of launch types 1 to 3, counted from the screen's top-left
+// corner; false for any other type.
+bool FixedPoint(int type, const wxRect& screen, wxPoint& point);
+// Takes screen as the launcher's screen; a fixed launch point moves with it.
+void FollowScreen(const wxRect& screen);
+// The screen, origin and size.
+wxRect Screen();
 } // namespace Launch
 
 // Reads Appearance/BackgroundDensity and Appearance/LaunchType of "Core".
@@ -110,6 +118,10 @@ private:
     void DropScreenBackdrop();
     // Places the root holder at the cursor or at the fixed place.
     void PlaceRoot();
+    // The window's next push covers the screen.
+    void CoverScreen();
+    // After the monitors changed: the new screen, and the backdrop over it.
+    void FollowMonitors();
     // Shows the backdrop with the fade's first step.
     void MapBackdrop();
     // The root menu shows with the fade's next step (ShowRootMenu), timed from now.
@@ -133,6 +145,7 @@ private:
     uint32_t rootMenuFrom = 0; // the show's tick count, the root menu's animation is timed from
     bool preparing = false; // readying the root menu's items in the idle time
     bool screenBackdrop = false; // the backdrop is a darkened copy of the screen
+    int monitorsWatch = 0;
     // The file was not read completely and no copy of it could be kept: it is never written over.
     bool keepFile = false;
 

@@ -44,13 +44,12 @@ wxRect LayoutGrowth(const wxSize& full, int w, int h);
 enum class Recompose { None, Draw, ClearAndDraw };
 Recompose RecomposeFor(const wxSize& drawn, int w, int h);
 
-// The top-left corner that centres a window of size on the screen.
-wxPoint CentredOnScreen(const wxSize& screen, const wxSize& size);
+// The top-left corner that centres a window of size on the screen (the
+// primary monitor, whose origin need not be (0, 0)).
+wxPoint CentredOnScreen(const wxRect& screen, const wxSize& size);
 // The default place of a picture notice: centred across, its top edge twice
 // its height above the middle of the screen.
-wxPoint DefaultNoticePosition(const wxSize& screen, const wxSize& size);
-// The screen's size in pixels.
-wxSize ScreenSize();
+wxPoint DefaultNoticePosition(const wxRect& screen, const wxSize& size);
 
 // The alert's buttons: top-left corners inside the alert.
 extern const wxPoint YesButtonOrigin;

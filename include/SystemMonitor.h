@@ -39,10 +39,11 @@ public:
     explicit SystemMonitor(wxWindow* parent);
     bool Show(const bool& show) override;
     wxString GetName() const override;
-    // Writes the icon's position into "Core" and destroys the icon with its panel.
+    // Writes the icon's place into "Core" and destroys the icon with its panel.
     ~SystemMonitor() override;
-    // Writes the icon's position into "Core" (Plugin/MonitorPosX, MonitorPosY).
+    // Writes the icon's place into "Core" (Plugin/MonitorPosX, MonitorPosY): where the user put it.
     void StorePosition() const;
+    void PlaceOnMonitors() override;
     // One refresh: a new sample against the previous one, and the memory.
     void Notify() override;
 
@@ -53,6 +54,7 @@ public:
     InfoPanel* panel = nullptr;
     bool panelOpen = false;
     WidgetDrag drag;
+    WidgetPlace place;
     Picture canvasBitmap;
     std::vector<Picture> dialFrames;
     zplat::CpuTimes previous;
@@ -61,6 +63,8 @@ public:
     static constexpr int TickMs = 1000;
 
 private:
+    // Moves the icon, and the panel with it.
+    void MoveTo(const wxPoint& pos);
     void OnLeftDown(wxMouseEvent& event);
     void OnSelect(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -23,6 +24,9 @@ public:
     virtual bool IsEnabled() const { return enabled; }
     // The fixed name, also the command of the launcher's plug-in entries.
     virtual wxString GetName() const = 0;
+    // Puts the widget's windows where they belong on the monitors there are
+    // now (see WidgetPlace); nothing it stores changes.
+    virtual void PlaceOnMonitors() {}
 
 protected:
     // Owners delete widgets through their own classes.
@@ -48,6 +52,8 @@ public:
     // switch is off, the name is unknown or the widget already is in that state.
     bool SetEnabled(const wxString& name, const bool& enable);
     bool Toggle(const wxString& name);
+    // Each widget where it belongs on the monitors there are now.
+    void PlaceAll();
 
     ZynWidget* hpBar = nullptr;
     ZynWidget* monitor = nullptr;
@@ -77,18 +83,37 @@ namespace WidgetWindow {
 void Prepare(ZynObject* window, bool answerCaptureLoss = true);
 // Sends the window (and the windows it owns) to the bottom of the stacking order.
 void Lower(ZynObject* window);
-// The stored point (x, y) moved onto a screen of the given size, so that the
-// window's top-left corner is on it: any number the file holds, however large,
-// gives a point that the widget's arithmetic cannot overflow.
-wxPoint OnScreen(long x, long y, const wxSize& screen);
-// The widget position stored as Plugin/keyX and Plugin/keyY of "Core" (each
-// with its default), on the screen.
-wxPoint StoredPosition(const char* keyX, const char* keyY, const wxPoint& defaults);
-// Writes the top-level window's position as Plugin/keyX and Plugin/keyY of "Core":
-// the place the program last gave it (or the toolkit last heard of), which needs
-// no question to the display.
-void StorePosition(const char* keyX, const char* keyY, const wxWindow* window);
+// Where a window of size stands for the stored top-left corner (x, y): there
+// when the window stands whole on one of the monitors; otherwise whole on the
+// primary, at the place nearest to (x, y) (its top-left corner on the primary
+// when it is larger). Any number the file holds, however large, gives a point
+// that the widget's arithmetic cannot overflow.
+wxPoint OnMonitors(long x, long y, const wxSize& size, const std::vector<wxRect>& monitors, const wxRect& primary);
 } // namespace WidgetWindow
+
+// Where a widget belongs: the place the user gave it, stored as Plugin/keyX and
+// Plugin/keyY of "Core" (by default counted from the primary monitor's top-left
+// corner), which only a drag changes; so a widget moved onto the primary while
+// its own monitor is away goes back there when the monitor comes back.
+class WidgetPlace {
+public:
+    WidgetPlace() = default;
+    // Reads the stored place; defaultOffset from the primary's top-left corner when there is none.
+    WidgetPlace(const char* keyX, const char* keyY, const wxPoint& defaultOffset);
+    // Where the widget's main window, of size, stands on the monitors there are now.
+    wxPoint Shown(const wxSize& size) const;
+    // The user dragged the main window to pos.
+    void Dragged(const wxPoint& pos);
+    // Writes the user's place into "Core".
+    void Store() const;
+
+    long x = 0;
+    long y = 0;
+
+private:
+    const char* keyX = nullptr;
+    const char* keyY = nullptr;
+};
 
 // The drag protocol of the widgets, on the one window that is dragged: a press
 // (refused while a modal window is open) captures the mouse, motion under that

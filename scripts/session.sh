@@ -2,7 +2,7 @@
 # Runs a command inside a private headless desktop session:
 # Xvfb, openbox, picom, a session bus, trayer and dunst, each waited for by asking
 # the X server or the bus, and stopped in reverse order when the command ends.
-#   scripts/session.sh [--no-compositor] [--no-tray] [--xserver-tunables] -- command [args...]
+#   scripts/session.sh [--no-compositor] [--no-tray] [--xserver-tunables] [--monitors LAYOUT] -- command [args...]
 # The command sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, ZYN_SESSION_LOG (the stack's log),
 # ZYN_XSERVER_PID and ZYN_XSERVER_SETTING (how the X server was started).
 #
@@ -11,22 +11,27 @@
 # (by default glibc hands large freed blocks back to the system, and the server
 # then faults a window's full-screen pixmap in again on a later map);
 # ZYN_XSERVER_TUNABLES=<tunables> starts it with those instead.
+#
+# --monitors LAYOUT runs Xorg with the dummy video driver instead of Xvfb (as root;
+# scripts/xorg-dummy.sh), its outputs laid out as several monitors, e.g.
+# "1920x1080+0+0,1920x1080+1920+0*" (scripts/monitors.sh; "*" marks the primary).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZYN_BUILD_DIR:-$root/build}
 xwait="$build/bin/zyn-xwait"
-compositor=1; tray=1
+compositor=1; tray=1; monitors=
 tunables=${ZYN_XSERVER_TUNABLES:-}
 while [ $# -gt 0 ]; do
   case "$1" in
     --no-compositor) compositor=0; shift ;;
     --no-tray) tray=0; shift ;;
     --xserver-tunables) tunables=glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=1073741824; shift ;;
+    --monitors) monitors=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--no-compositor] [--no-tray] [--xserver-tunables] -- command..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--no-compositor] [--no-tray] [--xserver-tunables] [--monitors LAYOUT] -- command..." >&2; exit 2; }
 [ -x "$xwait" ] || { echo "session: $xwait is missing; build first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/zyn-session.XXXXXX)
@@ -40,14 +45,18 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Xvfb writes its display number on the fd once it is ready; never assume :0 is free.
+# The server writes its display number on the fd once it is ready; never assume :0 is free.
 exec 3> "$work/display"
-xvfb=(Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac +extension XTEST +extension XInputExtension)
+if [ -n "$monitors" ]; then
+  xserver=("$root/scripts/xorg-dummy.sh" "$work" -displayfd 3)
+else
+  xserver=(Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -ac +extension XTEST +extension XInputExtension)
+fi
 if [ -n "$tunables" ]; then
-  GLIBC_TUNABLES=$tunables "${xvfb[@]}" >>"$log" 2>&1 &
+  GLIBC_TUNABLES=$tunables "${xserver[@]}" >>"$log" 2>&1 &
   export ZYN_XSERVER_SETTING="malloc tunables $tunables"
 else
-  env -u GLIBC_TUNABLES "${xvfb[@]}" >>"$log" 2>&1 &
+  env -u GLIBC_TUNABLES "${xserver[@]}" >>"$log" 2>&1 &
   export ZYN_XSERVER_SETTING=defaults
 fi
 pids+=($!)
@@ -55,11 +64,12 @@ export ZYN_XSERVER_PID=$! # the benches read the server's own costs from /proc
 exec 3>&-
 for _ in $(seq 1 500); do
   [ -s "$work/display" ] && break
-  kill -0 "${pids[0]}" 2>/dev/null || { cat "$log" >&2; echo "session: Xvfb died" >&2; exit 1; }
+  kill -0 "${pids[0]}" 2>/dev/null || { cat "$log" "$work/Xorg.log" >&2 2>/dev/null; echo "session: ${xserver[0]} died" >&2; exit 1; }
   sleep 0.01
 done
-[ -s "$work/display" ] || { echo "session: Xvfb did not report a display" >&2; exit 1; }
+[ -s "$work/display" ] || { echo "session: ${xserver[0]} did not report a display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+[ -z "$monitors" ] || "$root/scripts/monitors.sh" "$monitors"
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
 unset WAYLAND_DISPLAY
 

@@ -20,6 +20,12 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 status=0
+# The X server of the several-monitor tests (Xorg with the dummy video driver)
+# starts and takes a layout of two monitors; the tests that need it fail without it.
+if ! "$root/scripts/session.sh" --no-tray --monitors '1920x1080+0+0*,1280x1024+1920+0' -- xrandr --listmonitors; then
+  echo "test: the several-monitor X server (scripts/xorg-dummy.sh) does not start" >&2
+  status=1
+fi
 "$root/scripts/session.sh" -- ctest --test-dir "$ZYN_BUILD_DIR" --output-on-failure -j"$jobs" "$@" || status=$?
 
 if [ $# -eq 0 ] && [ "${ZYN_SKIP_SANITIZE:-}" != 1 ]; then

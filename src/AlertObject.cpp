@@ -6,6 +6,7 @@
 #include "AppShared.h"
 #include "BitmapManager.h"
 #include "NotifyWindow.h"
+#include "ScreenArea.h"
 #include "SoundManager.h"
 #include "ZynLog.h"
 #include "ZynObject.h"
@@ -66,7 +67,7 @@ AlertObject::AlertObject(wxWindow* parent, const wxString& question)
     windowDC.SetOwner(parent);
 
     LoadPicture(BitmapManager::System(BITMAP_ALERT), question);
-    position = CentredOnScreen(ScreenSize(), fullSize);
+    position = CentredOnScreen(PrimaryScreen(), fullSize);
 
     yesFaces = ButtonFaces(ICON_OK);
     noFaces = ButtonFaces(ICON_CANCEL);

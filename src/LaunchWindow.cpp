@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/iconbndl.h>
 #include <wx/toplevel.h>
@@ -21,35 +20,48 @@
 #include "HotkeyManager.h"
 #include "MenuImpl.h"
 #include "MenuXml.h"
+#include "ScreenArea.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
 #include "ZynWidget.h"
 #include "zplat/Clock.h"
+#include "zplat/Monitors.h"
 
 namespace Launch {
 
+wxPoint ScreenOrigin(0, 0);
 wxSize ScreenSize(0, 0);
 wxPoint LaunchPoint(0, 0);
 int LaunchMode = 0;
 uint8_t BackdropAlpha = 150;
 
-wxPoint CursorPoint(const wxPoint& cursor, const wxSize& screen)
+wxPoint CursorPoint(const wxPoint& cursor, const wxRect& screen)
 {
-    return wxPoint(cursor.x <= 299 ? 300 : std::min(cursor.x, screen.x - 500),
-                   cursor.y <= 249 ? 250 : std::min(cursor.y, screen.y - 400));
+    const wxPoint at = cursor - screen.GetPosition();
+    return screen.GetPosition() + wxPoint(at.x <= 299 ? 300 : std::min(at.x, screen.width - 500),
+                                          at.y <= 249 ? 250 : std::min(at.y, screen.height - 400));
 }
 
-bool FixedPoint(int type, const wxSize& screen, wxPoint& point)
+bool FixedPoint(int type, const wxRect& screen, wxPoint& point)
 {
     switch (type) {
-    case 1: point = wxPoint(300, 250); return true;
-    case 2: point = wxPoint((screen.x - 300) / 2, 250); return true;
-    case 3: point = wxPoint(screen.x - 500, 250); return true;
+    case 1: point = screen.GetPosition() + wxPoint(300, 250); return true;
+    case 2: point = screen.GetPosition() + wxPoint((screen.width - 300) / 2, 250); return true;
+    case 3: point = screen.GetPosition() + wxPoint(screen.width - 500, 250); return true;
     default: return false;
     }
 }
+
+void FollowScreen(const wxRect& screen)
+{
+    ScreenOrigin = screen.GetPosition();
+    ScreenSize = screen.GetSize();
+    FixedPoint(LaunchMode, screen, LaunchPoint);
+}
+
+wxRect Screen() { return wxRect(ScreenOrigin, ScreenSize); }
 
 } // namespace Launch
 
@@ -66,7 +78,7 @@ bool ApplyLaunchType(const int& type)
         Launch::LaunchMode = 0;
         return true;
     }
-    if (!Launch::FixedPoint(type, Launch::ScreenSize, Launch::LaunchPoint))
+    if (!Launch::FixedPoint(type, Launch::Screen(), Launch::LaunchPoint))
         return false;
     Launch::LaunchMode = type;
     return true;
@@ -145,15 +157,17 @@ LaunchWindow::LaunchWindow(LaunchWindow*& holder)
     objectDC.SetKind(zplat::WindowKind::App);
     SetIcons(BitmapManager::AppIcons());
 
-    Launch::ScreenSize = wxDisplay().GetGeometry().GetSize();
+    // The screen is read here and again only when the monitors change: an
+    // open takes it as it stands, without a question to the display.
+    Launch::FollowScreen(PrimaryScreen());
+    monitorsWatch = zplat::OnMonitorsChanged([this] { FollowMonitors(); });
 
     // Pushed once, fully transparent; every fade then changes only the opacity.
     // The backdrop is one colour, which the window service keeps without a
     // picture: the window is dark the moment it maps.
     frame.alpha = 0;
     frame.flags |= FRAME_ALPHA;
-    objectDC.pos = ZeroPoint;
-    objectDC.size = Launch::ScreenSize;
+    CoverScreen();
     objectDC.SetAlpha(0);
     objectDC.UpdateSolid(BackdropColour, true);
 
@@ -163,6 +177,7 @@ LaunchWindow::LaunchWindow(LaunchWindow*& holder)
 
 LaunchWindow::~LaunchWindow()
 {
+    zplat::StopWatchingMonitors(monitorsWatch);
     StopPreparing();
     if (holder == this)
         holder = nullptr;
@@ -279,8 +294,7 @@ bool LaunchWindow::TakeScreenBackdrop()
 {
     const bool onScreen = IsShown() && frame.alpha > 0;
     if (!screenBackdrop && !onScreen && !zplat::GetWindowService().IsComposited()) {
-        objectDC.pos = ZeroPoint;
-        objectDC.size = Launch::ScreenSize;
+        CoverScreen();
         screenBackdrop = objectDC.UpdateScreen(Launch::BackdropAlpha, true);
     }
     return screenBackdrop;
@@ -292,8 +306,24 @@ void LaunchWindow::DropScreenBackdrop()
     if (!screenBackdrop)
         return;
     screenBackdrop = false;
-    objectDC.pos = ZeroPoint;
+    CoverScreen();
+    objectDC.UpdateSolid(BackdropColour, true);
+}
+
+void LaunchWindow::CoverScreen()
+{
+    objectDC.pos = Launch::ScreenOrigin;
     objectDC.size = Launch::ScreenSize;
+}
+
+void LaunchWindow::FollowMonitors()
+{
+    Launch::FollowScreen(PrimaryScreen());
+    // A copy of the screen stays as it is while it shows; it goes back to the
+    // colour, over the new screen, when the launcher has faded out.
+    if (screenBackdrop)
+        return;
+    CoverScreen();
     objectDC.UpdateSolid(BackdropColour, true);
 }
 
@@ -309,7 +339,7 @@ void LaunchWindow::Fade(int alpha, uint32_t curve)
 void LaunchWindow::PlaceRoot()
 {
     if (Launch::LaunchMode == 0)
-        Launch::LaunchPoint = Launch::CursorPoint(wxGetMousePosition(), Launch::ScreenSize);
+        Launch::LaunchPoint = Launch::CursorPoint(wxGetMousePosition(), Launch::Screen());
     if (tray)
         tray->Move(Launch::LaunchPoint);
 }
@@ -356,8 +386,7 @@ void LaunchWindow::ApplyFrame(AnimationFrame& f)
         frame.alpha = f.alpha;
         frame.flags |= FRAME_ALPHA;
     }
-    objectDC.pos = ZeroPoint;
-    objectDC.size = Launch::ScreenSize;
+    CoverScreen();
     objectDC.SetAlpha(frame.alpha);
     objectDC.UpdateAlpha();
     if (rootMenuQueued)

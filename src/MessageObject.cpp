@@ -1,6 +1,7 @@
 #include "MessageObject.h"
 
 #include "AppShared.h"
+#include "ScreenArea.h"
 #include "SoundManager.h"
 #include "ZynLog.h"
 
@@ -35,7 +36,7 @@ MessageObject::MessageObject(wxWindow* parent, const wxString& text, const int& 
     if (const MessageObject* top = MessageStack.Top())
         position = top->position + wxPoint(10, 10);
     else
-        position = CentredOnScreen(ScreenSize(), fullSize);
+        position = CentredOnScreen(PrimaryScreen(), fullSize);
 
     frame.width = 0;
     frame.height = MessageBands.ClosedHeight();

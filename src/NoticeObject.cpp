@@ -1,6 +1,7 @@
 #include "NoticeObject.h"
 
 #include "MessageObject.h"
+#include "ScreenArea.h"
 
 wxBEGIN_EVENT_TABLE(NoticeObject, ZynObject)
     EVT_SHOW(NoticeObject::OnShow)
@@ -15,7 +16,7 @@ NoticeObject::NoticeObject(wxWindow* parent, const Frames& frames, const int& ti
 {
     objectDC.SetOwner(parent);
     LoadPicture(frames, wxString());
-    position = pos == wxDefaultPosition ? DefaultNoticePosition(ScreenSize(), fullSize) : pos;
+    position = pos == wxDefaultPosition ? DefaultNoticePosition(PrimaryScreen(), fullSize) : pos;
 
     frame.width = 0;
     frame.height = 0;

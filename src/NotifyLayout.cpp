@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/settings.h>
 
 const wxPoint YesButtonOrigin(80, 185);
 const wxPoint NoButtonOrigin(230, 185);
@@ -40,19 +39,14 @@ Recompose RecomposeFor(const wxSize& drawn, int w, int h)
     return (w < drawn.x || h < drawn.y) ? Recompose::ClearAndDraw : Recompose::Draw;
 }
 
-wxPoint CentredOnScreen(const wxSize& screen, const wxSize& size)
+wxPoint CentredOnScreen(const wxRect& screen, const wxSize& size)
 {
-    return wxPoint((screen.x - size.x) / 2, (screen.y - size.y) / 2);
+    return screen.GetPosition() + wxPoint((screen.width - size.x) / 2, (screen.height - size.y) / 2);
 }
 
-wxPoint DefaultNoticePosition(const wxSize& screen, const wxSize& size)
+wxPoint DefaultNoticePosition(const wxRect& screen, const wxSize& size)
 {
-    return wxPoint((screen.x - size.x) / 2, screen.y / 2 - 2 * size.y);
-}
-
-wxSize ScreenSize()
-{
-    return wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    return screen.GetPosition() + wxPoint((screen.width - size.x) / 2, screen.height / 2 - 2 * size.y);
 }
 
 int ButtonAlpha(int drawnHeight, int fullHeight)

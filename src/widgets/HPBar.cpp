@@ -64,7 +64,7 @@ HPBar::HPBar(wxWindow* parent)
 {
     ConfigImpl* core = GetConfig(cfg::Core);
     playerName = core->ReadString(cfg::Plugin, cfg::HPName, wxString());
-    const wxPoint place = WidgetWindow::StoredPosition(cfg::HPPosX, cfg::HPPosY, wxPoint(640, 200));
+    place = WidgetPlace(cfg::HPPosX, cfg::HPPosY, wxPoint(640, 200));
 
     const char* const fillFiles[] = {"Images/etc/hp_green.png", "Images/etc/hp_yellow.png", "Images/etc/hp_red.png"};
     for (int i = 0; i < 3; ++i)
@@ -72,15 +72,16 @@ HPBar::HPBar(wxWindow* parent)
     frame = BitmapManager::LoadScaledBitmap("Images/etc/hp_bar.png", wxDefaultSize);
     barCanvas = frame;
 
-    barWindow = new StaticObject(parent, GetName(), place, barCanvas);
-    iconWindow = new StaticObject(barWindow, "Add", place + IconOffset,
+    const wxPoint at = place.Shown(barCanvas.GetSize());
+    barWindow = new StaticObject(parent, GetName(), at, barCanvas);
+    iconWindow = new StaticObject(barWindow, "Add", at + IconOffset,
                                   BitmapManager::LoadScaledBitmap("Images/etc/hp_icon.png", wxDefaultSize));
     iconWindow->SetOwner(barWindow);
     WidgetWindow::Prepare(barWindow);
     WidgetWindow::Prepare(iconWindow);
     drag = WidgetDrag(barWindow, [this](const wxPoint& pos) {
-        barWindow->Move(pos);
-        iconWindow->Move(pos + IconOffset);
+        MoveTo(pos);
+        place.Dragged(pos);
         // The toolkit may restack the dragged window over its helmet: the group is put back in order.
         WidgetWindow::Lower(barWindow);
     });
@@ -104,7 +105,18 @@ HPBar::~HPBar()
 
 void HPBar::StorePosition() const
 {
-    WidgetWindow::StorePosition(cfg::HPPosX, cfg::HPPosY, barWindow);
+    place.Store();
+}
+
+void HPBar::PlaceOnMonitors()
+{
+    MoveTo(place.Shown(barWindow->GetSize()));
+}
+
+void HPBar::MoveTo(const wxPoint& pos)
+{
+    barWindow->Move(pos);
+    iconWindow->Move(pos + IconOffset);
 }
 
 bool HPBar::Show(const bool& show)

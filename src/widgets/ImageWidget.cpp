@@ -13,7 +13,7 @@
 ImageWidget::ImageWidget(wxWindow* parent)
 {
     ConfigImpl* core = GetConfig(cfg::Core);
-    const wxPoint place = WidgetWindow::StoredPosition(cfg::ImageWidgetPosX, cfg::ImageWidgetPosY, wxPoint(640, 400));
+    place = WidgetPlace(cfg::ImageWidgetPosX, cfg::ImageWidgetPosY, wxPoint(640, 400));
     const wxString path = core->ReadString(cfg::Plugin, cfg::ImageWidgetPath, wxString());
 
     Picture picture;
@@ -22,9 +22,12 @@ ImageWidget::ImageWidget(wxWindow* parent)
     if (!picture.IsOk())
         picture = BitmapManager::System(ICON_ADD)[0];
 
-    imageWindow = new StaticObject(parent, GetName(), place, picture);
+    imageWindow = new StaticObject(parent, GetName(), place.Shown(picture.GetSize()), picture);
     WidgetWindow::Prepare(imageWindow);
-    drag = WidgetDrag(imageWindow, [this](const wxPoint& pos) { imageWindow->Move(pos); });
+    drag = WidgetDrag(imageWindow, [this](const wxPoint& pos) {
+        imageWindow->Move(pos);
+        place.Dragged(pos);
+    });
     imageWindow->Bind(wxEVT_LEFT_DOWN, &ImageWidget::OnLeftDown, this);
     TakeDoubleClicksAsPresses(imageWindow);
     imageWindow->Bind(wxEVT_LEFT_UP, &ImageWidget::OnLeftUp, this);
@@ -39,7 +42,12 @@ ImageWidget::~ImageWidget()
 
 void ImageWidget::StorePosition() const
 {
-    WidgetWindow::StorePosition(cfg::ImageWidgetPosX, cfg::ImageWidgetPosY, imageWindow);
+    place.Store();
+}
+
+void ImageWidget::PlaceOnMonitors()
+{
+    imageWindow->Move(place.Shown(imageWindow->GetSize()));
 }
 
 bool ImageWidget::Show(const bool& show)

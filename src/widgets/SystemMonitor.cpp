@@ -75,9 +75,10 @@ wxString UsageDigits(const int& usage)
 
 SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, CanvasSize.y)
 {
-    const wxPoint place = WidgetWindow::StoredPosition(cfg::MonitorPosX, cfg::MonitorPosY, wxPoint(640, 480));
+    place = WidgetPlace(cfg::MonitorPosX, cfg::MonitorPosY, wxPoint(640, 480));
 
-    icon = new IconItem(parent, GetName(), place, BitmapManager::System(SYMBOL_INFO),
+    // The icon takes its size from its faces: it is placed once it has them.
+    icon = new IconItem(parent, GetName(), place.Shown(wxSize()), BitmapManager::System(SYMBOL_INFO),
                         BitmapManager::System(BITMAP_BUTTON));
     // The widget keeps its own name; the panel says it in the user's language.
     panel = new InfoPanel(icon, wxGetTranslation(GetName()), wxDefaultPosition, Picture(), BitmapManager::System(BITMAP_PANEL));
@@ -87,10 +88,10 @@ SystemMonitor::SystemMonitor(wxWindow* parent) : canvasBitmap(CanvasSize.x, Canv
     WidgetWindow::Prepare(panel);
     icon->builtIn = true;
     drag = WidgetDrag(icon, [this](const wxPoint& pos) {
-        icon->Move(pos);
-        const wxPoint offset = panel->GetOffset(), margin = icon->GetMargin();
-        panel->Move(pos + wxPoint(offset.x - margin.x, offset.y + icon->GetSize().y / 2));
+        MoveTo(pos);
+        place.Dragged(pos);
     });
+    PlaceOnMonitors();
 
     icon->Bind(wxEVT_LEFT_DOWN, &SystemMonitor::OnLeftDown, this);
     icon->Bind(wxEVT_LEFT_UP, &SystemMonitor::OnSelect, this);
@@ -111,7 +112,19 @@ SystemMonitor::~SystemMonitor()
 
 void SystemMonitor::StorePosition() const
 {
-    WidgetWindow::StorePosition(cfg::MonitorPosX, cfg::MonitorPosY, icon);
+    place.Store();
+}
+
+void SystemMonitor::PlaceOnMonitors()
+{
+    MoveTo(place.Shown(icon->GetSize()));
+}
+
+void SystemMonitor::MoveTo(const wxPoint& pos)
+{
+    icon->Move(pos);
+    const wxPoint offset = panel->GetOffset(), margin = icon->GetMargin();
+    panel->Move(pos + wxPoint(offset.x - margin.x, offset.y + icon->GetSize().y / 2));
 }
 
 bool SystemMonitor::Show(const bool& show)

@@ -1,6 +1,7 @@
 #include "ZynWidget.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include <wx/event.h>
@@ -12,9 +13,10 @@
 #include "ConfigKeys.h"
 #include "HPBar.h"
 #include "ImageWidget.h"
-#include "NotifyLayout.h"
+#include "ScreenArea.h"
 #include "SystemMonitor.h"
 #include "ZynObject.h"
+#include "zplat/Monitors.h"
 #include "zplat/Windows.h"
 
 namespace {
@@ -24,6 +26,7 @@ HPBar* hpBarWidget = nullptr;
 ImageWidget* imageWidget = nullptr;
 SystemMonitor* monitorWidget = nullptr;
 WidgetRegistry registry;
+int monitorsWatch = 0;
 
 void EnableIf(ZynWidget* widget, const bool& on)
 {
@@ -91,6 +94,13 @@ bool WidgetRegistry::SetEnabled(const wxString& name, const bool& enable)
     return true;
 }
 
+void WidgetRegistry::PlaceAll()
+{
+    for (ZynWidget* widget : {hpBar, monitor, image})
+        if (widget)
+            widget->PlaceOnMonitors();
+}
+
 bool WidgetRegistry::Toggle(const wxString& name)
 {
     const ZynWidget* widget = Find(name);
@@ -102,6 +112,8 @@ bool CreateWidgets()
     registry.monitor = monitorWidget = new SystemMonitor(nullptr);
     registry.image = imageWidget = new ImageWidget(nullptr);
     registry.hpBar = hpBarWidget = new HPBar(nullptr);
+    if (!monitorsWatch)
+        monitorsWatch = zplat::OnMonitorsChanged([] { registry.PlaceAll(); });
     return true;
 }
 
@@ -115,6 +127,8 @@ bool ToggleWidget(const wxString& name) { return registry.Toggle(name); }
 
 void DeleteWidgets()
 {
+    zplat::StopWatchingMonitors(monitorsWatch);
+    monitorsWatch = 0;
     registry.hpBar = nullptr;
     delete hpBarWidget;
     hpBarWidget = nullptr;
@@ -153,31 +167,48 @@ void Lower(ZynObject* window)
     zplat::GetWindowService().Lower(window->GetHandle());
 }
 
-wxPoint OnScreen(long x, long y, const wxSize& screen)
+wxPoint OnMonitors(long x, long y, const wxSize& size, const std::vector<wxRect>& monitors, const wxRect& primary)
 {
-    const auto clamp = [](long value, int extent) {
-        return static_cast<int>(std::clamp<long>(value, 0, std::max(extent, 1) - 1));
+    // Within int, the sums below cannot overflow a long.
+    x = std::clamp<long>(x, INT_MIN, INT_MAX);
+    y = std::clamp<long>(y, INT_MIN, INT_MAX);
+    const long w = std::max(size.x, 1), h = std::max(size.y, 1);
+    for (const wxRect& m : monitors)
+        if (x >= m.x && y >= m.y && x + w <= long(m.x) + m.width && y + h <= long(m.y) + m.height)
+            return wxPoint(static_cast<int>(x), static_cast<int>(y));
+    const auto nearest = [](long value, int start, long room) {
+        return static_cast<int>(std::clamp<long>(value, start, start + std::max(room, 0L)));
     };
-    return wxPoint(clamp(x, screen.x), clamp(y, screen.y));
-}
-
-wxPoint StoredPosition(const char* keyX, const char* keyY, const wxPoint& defaults)
-{
-    ConfigImpl* core = GetConfig(cfg::Core);
-    const long y = core->ReadLong(cfg::Plugin, keyY, defaults.y);
-    const long x = core->ReadLong(cfg::Plugin, keyX, defaults.x);
-    return OnScreen(x, y, ScreenSize());
-}
-
-void StorePosition(const char* keyX, const char* keyY, const wxWindow* window)
-{
-    const wxPoint pos = window->GetPosition();
-    ConfigImpl* core = GetConfig(cfg::Core);
-    core->WriteLong(cfg::Plugin, keyX, pos.x);
-    core->WriteLong(cfg::Plugin, keyY, pos.y);
+    return wxPoint(nearest(x, primary.x, primary.width - w), nearest(y, primary.y, primary.height - h));
 }
 
 } // namespace WidgetWindow
+
+WidgetPlace::WidgetPlace(const char* keyX, const char* keyY, const wxPoint& defaultOffset) : keyX(keyX), keyY(keyY)
+{
+    const wxPoint defaults = PrimaryScreen().GetPosition() + defaultOffset;
+    ConfigImpl* core = GetConfig(cfg::Core);
+    y = core->ReadLong(cfg::Plugin, keyY, defaults.y);
+    x = core->ReadLong(cfg::Plugin, keyX, defaults.x);
+}
+
+wxPoint WidgetPlace::Shown(const wxSize& size) const
+{
+    return WidgetWindow::OnMonitors(x, y, size, MonitorAreas(), PrimaryScreen());
+}
+
+void WidgetPlace::Dragged(const wxPoint& pos)
+{
+    x = pos.x;
+    y = pos.y;
+}
+
+void WidgetPlace::Store() const
+{
+    ConfigImpl* core = GetConfig(cfg::Core);
+    core->WriteLong(cfg::Plugin, keyX, x);
+    core->WriteLong(cfg::Plugin, keyY, y);
+}
 
 bool WidgetDrag::Press(const wxMouseEvent& event)
 {

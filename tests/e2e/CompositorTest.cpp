@@ -4,11 +4,8 @@
 // screen can show, and the launcher's backdrop darkens the desktop.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +16,16 @@
 #include <wx/gdicmn.h>
 
 #include "AppRunner.h"
+#include "Compositor.h"
 #include "DisplayWindows.h"
+#include "ScreenProbe.h"
 #include "PrivateXServer.h"
 #include "XClient.h"
 
 using zyntest::AppRunner;
+using zyntest::Darkened;
 using zyntest::DisplayWindows;
+using zyntest::NearRgb;
 using zyntest::WaitUntil;
 
 namespace {
@@ -39,78 +40,6 @@ const wxPoint Red(Bands.x + 20, Bands.y + 45);
 const wxPoint Clear(Bands.x + 100, Bands.y + 45);
 // A spot of the desktop that nothing of the program covers.
 const wxPoint Bare(760, 20);
-
-// The compositor on the display, as the session starts it.
-class Compositor {
-public:
-    Compositor(const std::string& display, Display* d)
-        : d(d), selection(XInternAtom(d, "_NET_WM_CM_S0", False))
-    {
-        const pid_t parent = getpid();
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent)
-                _exit(125);
-            setenv("DISPLAY", display.c_str(), 1);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execlp("picom", "picom", "--backend", "xrender", "--config", "/dev/null", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~Compositor() { Kill(); }
-
-    bool Owns() const { return XGetSelectionOwner(d, selection) != None; }
-    // Ends it as a crash would: its connection closes with nothing put right.
-    void Kill()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-
-private:
-    Display* d;
-    Atom selection;
-    pid_t pid = -1;
-};
-
-// The desktop in one colour, as the server paints it and as a compositor finds it.
-void PaintDesktop(Display* d)
-{
-    const Window root = DefaultRootWindow(d);
-    const Pixmap pixmap = XCreatePixmap(d, root, 1, 1, static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
-    const GC gc = XCreateGC(d, pixmap, 0, nullptr);
-    XSetForeground(d, gc, Desk);
-    XFillRectangle(d, pixmap, gc, 0, 0, 1, 1);
-    XFreeGC(d, gc);
-    for (const char* name : {"_XROOTPMAP_ID", "_XSETROOT_ID"})
-        XChangeProperty(d, root, XInternAtom(d, name, False), XA_PIXMAP, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pixmap), 1);
-    XSetWindowBackgroundPixmap(d, root, pixmap);
-    XClearWindow(d, root);
-    XSync(d, False);
-}
-
-uint32_t Darkened(uint32_t rgb, int alpha)
-{
-    uint32_t out = 0;
-    for (int shift : {0, 8, 16})
-        out |= (((rgb >> shift & 0xFF) * (255 - alpha) + 127) / 255) << shift;
-    return out;
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance = 3)
-{
-    for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
 
 // Every screen pixel that one shown themed window of pid covers alone, against
 // what its picture there must show: over the desktop with a compositor; without
@@ -151,7 +80,7 @@ std::string Mismatches(DisplayWindows& display, pid_t pid, bool composited)
             } else {
                 expected = alpha == 0 ? Desk : pixel & 0xFFFFFF;
             }
-            if (!Near(screen.At(x, y), expected) && wrong++ == 0) {
+            if (!NearRgb(screen.At(x, y), expected) && wrong++ == 0) {
                 char text[128];
                 snprintf(text, sizeof text, "(%d, %d) shows %06x, not %06x (picture %08x)", x, y, screen.At(x, y), expected, pixel);
                 first = text;
@@ -175,12 +104,6 @@ Window Backdrop(DisplayWindows& display, pid_t pid)
     return 0;
 }
 
-uint32_t PixelAt(DisplayWindows& display, const wxPoint& p)
-{
-    DisplayWindows::Image image;
-    return display.ScreenImage(p.x, p.y, 1, 1, image) ? image.pixels[0] : 0xFFFFFFFF;
-}
-
 } // namespace
 
 TEST(Compositor, ItsDepartureAndReturnAreFollowed)
@@ -189,8 +112,8 @@ TEST(Compositor, ItsDepartureAndReturnAreFollowed)
     ASSERT_FALSE(server.display.empty());
     DisplayWindows display(server.display);
     ASSERT_TRUE(display.IsOk());
-    PaintDesktop(*display);
-    auto compositor = std::make_unique<Compositor>(server.display, *display);
+    zyntest::PaintDesktop(*display, Desk);
+    auto compositor = std::make_unique<zyntest::Compositor>(server.display, *display);
     ASSERT_TRUE(WaitUntil([&] { return compositor->Owns(); }));
 
     AppRunner app;
@@ -223,16 +146,16 @@ TEST(Compositor, ItsDepartureAndReturnAreFollowed)
     // The launcher then shows the screen of before its open, darkened: the widgets in it too.
     toggleLauncher();
     EXPECT_TRUE(WaitUntil([&] {
-        return Backdrop(display, pid) && Near(PixelAt(display, Bare), Darkened(Desk, 150)) &&
-               Near(PixelAt(display, Red), Darkened(0xFF0000, 150)) && Near(PixelAt(display, Clear), Darkened(Desk, 150));
-    })) << std::hex << PixelAt(display, Bare) << " " << PixelAt(display, Red) << " " << PixelAt(display, Clear);
+        return Backdrop(display, pid) && NearRgb(display.Pixel(Bare), Darkened(Desk, 150)) &&
+               NearRgb(display.Pixel(Red), Darkened(0xFF0000, 150)) && NearRgb(display.Pixel(Clear), Darkened(Desk, 150));
+    })) << std::hex << display.Pixel(Bare) << " " << display.Pixel(Red) << " " << display.Pixel(Clear);
     shot("launcher-without-compositor.png");
     toggleLauncher();
     ASSERT_TRUE(WaitUntil([&] { return !Backdrop(display, pid); }));
 
     // It comes back: translucent again, and the launcher's backdrop is the translucent black over
     // the desktop, the widgets hidden.
-    compositor = std::make_unique<Compositor>(server.display, *display);
+    compositor = std::make_unique<zyntest::Compositor>(server.display, *display);
     ASSERT_TRUE(WaitUntil([&] { return compositor->Owns(); }));
     EXPECT_TRUE(WaitUntil([&] { return (why = Mismatches(display, pid, true)).empty(); }, 10000)) << why;
     shot("compositor-back.png");
@@ -240,8 +163,8 @@ TEST(Compositor, ItsDepartureAndReturnAreFollowed)
     EXPECT_TRUE(WaitUntil([&] {
         const Window backdrop = Backdrop(display, pid);
         return backdrop && display.Cardinal(backdrop, "_NET_WM_WINDOW_OPACITY", 0) == 150ul * 0x01010101ul &&
-               Near(PixelAt(display, Bare), Darkened(Desk, 150)) && Near(PixelAt(display, Red), Darkened(Desk, 150));
-    })) << std::hex << PixelAt(display, Bare) << " " << PixelAt(display, Red);
+               NearRgb(display.Pixel(Bare), Darkened(Desk, 150)) && NearRgb(display.Pixel(Red), Darkened(Desk, 150));
+    })) << std::hex << display.Pixel(Bare) << " " << display.Pixel(Red);
     shot("launcher-with-compositor-back.png");
     toggleLauncher();
     EXPECT_TRUE(WaitUntil([&] { return !Backdrop(display, pid); }));

@@ -107,24 +107,6 @@ void SetChildText(wxXmlNode* element, const wxString& path, const wxString& text
     node->GetChildren()->SetContent(text);
 }
 
-// A point of a button where both faces are opaque and differ, and the hover
-// face's colour (0x00RRGGBB) there; false when there is none.
-bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t& rgb)
-{
-    if (!plain.IsOk() || !hover.IsOk() || !plain.HasAlpha() || !hover.HasAlpha() || plain.GetSize() != hover.GetSize())
-        return false;
-    for (int y = 0; y < hover.GetHeight(); ++y)
-        for (int x = 0; x < hover.GetWidth(); ++x) {
-            const uint32_t p = plain.GetRed(x, y) << 16 | plain.GetGreen(x, y) << 8 | plain.GetBlue(x, y);
-            rgb = hover.GetRed(x, y) << 16 | hover.GetGreen(x, y) << 8 | hover.GetBlue(x, y);
-            if (plain.GetAlpha(x, y) == 255 && hover.GetAlpha(x, y) == 255 && !zyntest::NearRgb(p, rgb, 24)) {
-                at = wxPoint(x, y);
-                return true;
-            }
-        }
-    return false;
-}
-
 // The X window of the shown top-level titled exactly title (0 when none is) and its
 // area on the screen: window managers frame their windows, so the area is asked of the server.
 Window ShownWindow(Display* d, const std::string& title, wxRect* area = nullptr)
@@ -213,28 +195,8 @@ protected:
         Click(entry);
     }
 
-    // Answers the open alert with Yes. The alert takes no input while it opens, and
-    // the last moments of its opening show nothing: it is open once Yes answers the
-    // pointer with its hover face, for which the pointer moves over Yes. Then one click.
-    bool AnswerYes()
-    {
-        wxPoint mark;
-        uint32_t hover = 0;
-        EXPECT_TRUE(HoverMark(ThemePicture(app.PathOf("Images/icon/ok_normal.png")),
-                              ThemePicture(app.PathOf("Images/icon/ok_hover.png")), mark, hover));
-        if (!places->Alert())
-            return false;
-        const wxPoint yes = (*places)["Zyn Alert"].GetPosition() + YesButtonOrigin;
-        zyntest::ScreenProbe probe;
-        int wiggle = 0;
-        const bool open = WaitUntil([&] {
-            client.MoveTo(yes.x + 20 + (wiggle ^= 1), yes.y + 20);
-            return zyntest::NearRgb(probe.Pixel(yes.x + mark.x, yes.y + mark.y), hover, 4);
-        });
-        EXPECT_TRUE(open) << "Yes never showed its hover face";
-        ClickAt(client, yes + wxPoint(20, 20));
-        return open && Gone("Zyn Alert");
-    }
+    // Answers the open alert with Yes, with the pointer.
+    bool AnswerYes() { return places->Alert() && places->Answer(client, true); }
 
     // Opens the tray icon's menu and chooses the entry of the mnemonic key.
     void TrayMenu(KeySym mnemonic)

@@ -26,6 +26,7 @@
 #include "SoundManager.h"
 #include "WriteCases.h"
 #include "ZynWidget.h"
+#include "zplat/Monitors.h"
 
 using zyntest::Describe;
 using zyntest::Icon;
@@ -463,6 +464,40 @@ TEST_F(LaunchWindowTest, ShowPlacesTheRootMenuAndFadesTheBackdropInAndOut)
     Toggle(window);
     EXPECT_EQ(window->tray->GetPosition(), wxPoint(1420, 250));
     Settle();
+}
+
+// The monitors change while the program runs: the backdrop covers the new
+// screen at once, a fixed place moves with it, and the cursor's place is
+// clamped into the new screen at the next show (a screen beyond the session's
+// own: only the places count).
+TEST_F(LaunchWindowTest, TheBackdropAndTheLaunchPointFollowTheMonitors)
+{
+    LaunchWindow* window = Make();
+    ASSERT_EQ(window->GetRect(), wxRect(0, 0, 1920, 1080)) << "the session's screen";
+    ASSERT_TRUE(ApplyLaunchType(3));
+    zyntest::ScopedMonitors monitors({{{0, 0, 1920, 1080}}, 0});
+    const auto showAndHide = [&](const wxPoint& root) {
+        Toggle(window);
+        EXPECT_EQ(window->tray->GetPosition(), root);
+        Settle();
+        Toggle(window);
+        Settle();
+        EXPECT_FALSE(window->IsShown());
+    };
+
+    monitors.Change({{{0, 0, 1024, 768}}, 0});
+    EXPECT_EQ(window->GetRect(), wxRect(0, 0, 1024, 768));
+    EXPECT_EQ(Launch::LaunchPoint, wxPoint(524, 250));
+    showAndHide(wxPoint(524, 250));
+
+    // The primary right of a smaller monitor.
+    monitors.Change({{{0, 0, 1280, 720}, {1280, 0, 1920, 1080}}, 1});
+    EXPECT_EQ(window->GetRect(), wxRect(1280, 0, 1920, 1080));
+    EXPECT_EQ(Launch::LaunchPoint, wxPoint(2700, 250));
+    showAndHide(wxPoint(2700, 250));
+    ASSERT_TRUE(ApplyLaunchType(0));
+    MoveTo(wxPoint(100, 700));
+    showAndHide(wxPoint(1580, 680));
 }
 
 // The backdrop maps with the step the timer's first tick would take, not with

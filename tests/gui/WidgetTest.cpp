@@ -31,6 +31,7 @@
 #include "LogCapture.h"
 #include "TickTimer.h"
 #include "InfoPanel.h"
+#include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "TestSupport.h"
@@ -40,6 +41,7 @@
 #include "zplat/Clock.h"
 #include "zplat/FakeSystemInfo.h"
 #include "zplat/FakeWindowService.h"
+#include "zplat/Monitors.h"
 
 using zyntest::NearRgb;
 using zyntest::PumpUntil;
@@ -195,19 +197,82 @@ protected:
 
 // ---- HP bar ----
 
-TEST_F(WidgetDesk, StoredPlacesBeyondAnyScreenPutTheWidgetsOnIt)
+TEST_F(WidgetDesk, StoredPlacesBeyondAnyScreenPutTheWidgetsWholeOnIt)
 {
-    const wxSize screen = ScreenSize();
-    for (const char* key : {cfg::HPPosX, cfg::HPPosY, cfg::MonitorPosX, cfg::MonitorPosY, cfg::ImageWidgetPosX,
-                            cfg::ImageWidgetPosY})
+    const wxRect screen = PrimaryScreen();
+    const char* const keys[] = {cfg::HPPosX, cfg::HPPosY, cfg::MonitorPosX, cfg::MonitorPosY, cfg::ImageWidgetPosX,
+                                cfg::ImageWidgetPosY};
+    for (const char* key : keys)
         Core()->WriteLong(cfg::Plugin, key, 2147483647L);
-    HPBar bar(nullptr);
-    EXPECT_EQ(bar.barWindow->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
-    EXPECT_EQ(bar.iconWindow->GetPosition(), wxPoint(screen.x + 1, screen.y + 33));
-    ImageWidget image(nullptr);
-    EXPECT_EQ(image.imageWindow->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
-    SystemMonitor monitor(nullptr);
-    EXPECT_EQ(monitor.icon->GetPosition(), wxPoint(screen.x - 1, screen.y - 1));
+    // The last place where the window stands whole.
+    const auto last = [&](const wxWindow* w) {
+        return screen.GetPosition() + wxPoint(screen.width, screen.height) - w->GetSize();
+    };
+    {
+        HPBar bar(nullptr);
+        EXPECT_EQ(bar.barWindow->GetPosition(), last(bar.barWindow));
+        EXPECT_EQ(bar.iconWindow->GetPosition(), last(bar.barWindow) + wxPoint(2, 34));
+        ImageWidget image(nullptr);
+        EXPECT_EQ(image.imageWindow->GetPosition(), last(image.imageWindow));
+        SystemMonitor monitor(nullptr);
+        EXPECT_EQ(monitor.icon->GetPosition(), last(monitor.icon));
+    }
+    // What the user stored stays: only a drag changes it.
+    for (const char* key : keys)
+        EXPECT_EQ(Key(key), 2147483647L) << key;
+}
+
+// The monitors change while the program runs: each widget stands where it was
+// stored while its window is whole on a monitor, else whole on the primary at
+// the nearest place, its other windows with it; what is stored stays.
+TEST_F(WidgetDesk, WidgetsFollowTheMonitorsAndKeepTheirStoredPlaces)
+{
+    const zplat::MonitorRect left{0, 0, 1920, 1080}, right{1920, 0, 1920, 1080};
+    zyntest::ScopedMonitors monitors({{left, right}, 0});
+    Core()->WriteLong(cfg::Plugin, cfg::HPPosX, 2500);
+    Core()->WriteLong(cfg::Plugin, cfg::HPPosY, 300);
+    Core()->WriteLong(cfg::Plugin, cfg::MonitorPosX, 3700);
+    Core()->WriteLong(cfg::Plugin, cfg::MonitorPosY, 1000);
+    {
+        HPBar bar(nullptr);
+        SystemMonitor monitor(nullptr);
+        ImageWidget image(nullptr);
+        WidgetRegistry registry;
+        registry.hpBar = &bar;
+        registry.monitor = &monitor;
+        registry.image = &image;
+        const wxSize icon = monitor.icon->GetSize();
+        const wxPoint panelOffset = monitor.panel->GetPosition() - monitor.icon->GetPosition();
+        const struct {
+            const char* name;
+            zplat::MonitorLayout layout;
+            wxPoint bar, monitor, image;
+        } steps[] = {
+            {"two monitors", {{left, right}, 0}, {2500, 300}, {3700, 1000}, {640, 400}},
+            {"the right one off", {{left}, 0}, {1920 - 368, 300}, {1920 - icon.x, 1000}, {640, 400}},
+            // The bar stands whole on the smaller monitor; the icon does not, and
+            // comes onto it, the primary now.
+            {"the right one smaller and the primary", {{left, {1920, 0, 1280, 1024}}, 1}, {2500, 300},
+             {1920 + 1280 - icon.x, 1024 - icon.y}, {640, 400}},
+            {"back", {{left, right}, 0}, {2500, 300}, {3700, 1000}, {640, 400}},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            monitors.Change(step.layout);
+            registry.PlaceAll();
+            EXPECT_EQ(bar.barWindow->GetPosition(), step.bar);
+            EXPECT_EQ(bar.iconWindow->GetPosition(), step.bar + wxPoint(2, 34));
+            EXPECT_EQ(monitor.icon->GetPosition(), step.monitor);
+            EXPECT_EQ(monitor.panel->GetPosition() - monitor.icon->GetPosition(), panelOffset);
+            EXPECT_EQ(image.imageWindow->GetPosition(), step.image);
+        }
+    }
+    EXPECT_EQ(Key(cfg::HPPosX), 2500);
+    EXPECT_EQ(Key(cfg::HPPosY), 300);
+    EXPECT_EQ(Key(cfg::MonitorPosX), 3700);
+    EXPECT_EQ(Key(cfg::MonitorPosY), 1000);
+    EXPECT_EQ(Key(cfg::ImageWidgetPosX), 640);
+    EXPECT_EQ(Key(cfg::ImageWidgetPosY), 400);
 }
 
 TEST_F(WidgetDesk, HPBarStandsHiddenAtItsSavedPlaceUntilShownOnce)
@@ -485,11 +550,16 @@ TEST_F(WidgetDesk, ImageWidgetShowsTheAddIconUntilAPictureLoads)
     struct Case {
         const char* path; // relative to the app directory; nullptr: no key
         wxSize size;
+        wxPoint at;
     };
     WritePng(app / "big.png", 1000, 800, *wxBLUE);
     ASSERT_TRUE(zyntest::WriteFile(app / "broken.png", "not a picture"));
-    const Case cases[] = {{nullptr, add.GetSize()}, {"big.png", wxSize(1000, 800)}, {"broken.png", add.GetSize()},
-                          {"missing.png", add.GetSize()}};
+    // The large picture, unscaled, rises to stand whole on the screen.
+    const Case cases[] = {{nullptr, add.GetSize(), {640, 400}},
+                          {"big.png", wxSize(1000, 800), {640, 1080 - 800}},
+                          {"broken.png", add.GetSize(), {640, 400}},
+                          {"missing.png", add.GetSize(), {640, 400}}};
+    ASSERT_EQ(PrimaryScreen(), wxRect(0, 0, 1920, 1080)) << "the session's screen";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path ? c.path : "no path");
         if (c.path)
@@ -497,7 +567,7 @@ TEST_F(WidgetDesk, ImageWidgetShowsTheAddIconUntilAPictureLoads)
         ImageWidget widget(nullptr);
         EXPECT_EQ(widget.GetName(), "Image Widget");
         EXPECT_FALSE(widget.imageWindow->IsShown());
-        EXPECT_EQ(widget.imageWindow->GetRect(), wxRect(wxPoint(640, 400), c.size));
+        EXPECT_EQ(widget.imageWindow->GetRect(), wxRect(c.at, c.size));
         // A stored path that does not load stays as it was.
         EXPECT_EQ(Core()->ReadString(cfg::Plugin, cfg::ImageWidgetPath, ""), c.path ? app / c.path : "");
     }

@@ -204,4 +204,10 @@ std::string DisplayWindows::Describe(Window window)
     return text;
 }
 
+uint32_t DisplayWindows::Pixel(const wxPoint& p)
+{
+    Image image;
+    return ScreenImage(p.x, p.y, 1, 1, image) ? image.pixels[0] : 0xFFFFFFFF;
+}
+
 } // namespace zyntest

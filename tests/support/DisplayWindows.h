@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
 namespace zyntest {
 
 // The root's child that holds window: itself, or its window manager's frame; 0 when gone.
@@ -65,6 +67,8 @@ public:
     bool WindowImage(Window window, Image& image);
     // What the screen shows there, 0x00RRGGBB.
     bool ScreenImage(int x, int y, int width, int height, Image& image);
+    // What the screen shows at p, 0x00RRGGBB; 0xFFFFFFFF when it cannot be read.
+    uint32_t Pixel(const wxPoint& p);
 
 private:
     Display* d;

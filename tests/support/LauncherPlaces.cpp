@@ -13,8 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <wx/arrstr.h>
 
+#include "DisplayWindows.h"
+#include "Monitors.h"
+#include "ScreenProbe.h"
 #include "TestSupport.h"
 #include "XClient.h"
 
@@ -73,17 +78,8 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name)
     return nullptr;
 }
 
-namespace {
-
-std::string Describe(const wxRect& r)
-{
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
-}
-
-} // namespace
-
 Places::Places(Display* d, std::string menuFile, std::string alertPicture, std::string display)
-    : screen(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))), menuFile(std::move(menuFile)),
+    : screen(PrimaryOf(MonitorsOf(d))), menuFile(std::move(menuFile)),
       alertPicture(std::move(alertPicture)), display(std::move(display))
 {
 }
@@ -91,7 +87,12 @@ Places::Places(Display* d, std::string menuFile, std::string alertPicture, std::
 bool Places::Root()
 {
     wxPoint first;
-    return Launch::FixedPoint(1, screen, first) && Rest("Zyn Utils - Launcher", wxRect(wxPoint(), screen)) &&
+    return Launch::FixedPoint(1, screen, first) && RootAt(first);
+}
+
+bool Places::RootAt(const wxPoint& first)
+{
+    return Rest("Zyn Utils - Launcher", screen) &&
            Column(Entries(""), IconItem::Margin.x, IconItem::Margin.y, [&](const wxSize&) { return first; });
 }
 
@@ -128,6 +129,52 @@ bool Places::EditEntries(const wxRect& row, const std::vector<std::string>& entr
         at.x += size.x + TrayItem::Margin.x;
     }
     return atRest;
+}
+
+namespace {
+
+// A point of a button where both faces are opaque and differ, and the hover
+// face's colour (0x00RRGGBB) there; false when there is none.
+bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t& rgb)
+{
+    if (!plain.IsOk() || !hover.IsOk() || !plain.HasAlpha() || !hover.HasAlpha() || plain.GetSize() != hover.GetSize())
+        return false;
+    for (int y = 0; y < hover.GetHeight(); ++y)
+        for (int x = 0; x < hover.GetWidth(); ++x) {
+            const uint32_t p = plain.GetRed(x, y) << 16 | plain.GetGreen(x, y) << 8 | plain.GetBlue(x, y);
+            rgb = hover.GetRed(x, y) << 16 | hover.GetGreen(x, y) << 8 | hover.GetBlue(x, y);
+            if (plain.GetAlpha(x, y) == 255 && hover.GetAlpha(x, y) == 255 && !NearRgb(p, rgb, 24)) {
+                at = wxPoint(x, y);
+                return true;
+            }
+        }
+    return false;
+}
+
+} // namespace
+
+bool Places::Answer(XClient& client, bool yes)
+{
+    // The buttons' faces lie beside the alert's picture: Images/icon/ok_*.png, cancel_*.png.
+    const std::string icons = std::filesystem::path(alertPicture).parent_path().parent_path() / "icon";
+    const std::string face = icons + (yes ? "/ok_" : "/cancel_");
+    wxPoint mark;
+    uint32_t hover = 0;
+    EXPECT_TRUE(HoverMark(ThemePicture(face + "normal.png"), ThemePicture(face + "hover.png"), mark, hover));
+    const wxPoint button = (*this)["Zyn Alert"].GetPosition() + (yes ? YesButtonOrigin : NoButtonOrigin);
+    DisplayWindows screen(display);
+    int wiggle = 0;
+    const bool open = WaitUntil([&] {
+        client.MoveTo(button.x + 20 + (wiggle ^= 1), button.y + 20);
+        return NearRgb(screen.Pixel(button + mark), hover, 4);
+    });
+    EXPECT_TRUE(open) << (yes ? "Yes" : "No") << " never showed its hover face";
+    client.MoveTo(button.x + 20, button.y + 20);
+    client.Button(1, true);
+    client.Button(1, false);
+    const bool gone = WaitUntil([&] { return Shown("Zyn Alert", display).IsEmpty(); }, 5000);
+    EXPECT_TRUE(gone) << "the alert stays";
+    return open && gone;
 }
 
 bool Places::Alert()

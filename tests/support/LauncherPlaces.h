@@ -35,7 +35,8 @@ std::unique_ptr<wxXmlDocument> ReadMenuFile(const std::string& path);
 wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name);
 
 // Where the launcher's windows come to rest, as the program's own layout places
-// them: the root column at the fixed place of launch type 1 (Launch::FixedPoint),
+// them, on the screen (the display's primary monitor): the backdrop over it, the
+// root column at the fixed place of launch type 1 (Launch::FixedPoint),
 // its items one pitch apart; a list beside its owner past the selection marker,
 // centred on the owner (ListCentreOffset); a catalog beside its owner with its
 // first tab, the selected one, centred on the owner; a list row's edit entries
@@ -50,6 +51,8 @@ public:
 
     // The backdrop over the whole screen and the root column.
     bool Root();
+    // The same with the root column's first item at first (the launch point).
+    bool RootAt(const wxPoint& first);
     // The list of owner (an item at rest): its entries in the menu file, or names.
     bool List(const std::string& owner, const std::vector<std::string>& names = {});
     // The catalog of owner (a root item at rest).
@@ -58,6 +61,11 @@ public:
     bool EditEntries(const wxRect& row, const std::vector<std::string>& entries = {"Modify", "Add"});
     // The alert, which stands at its picture's size from the start (it unfolds inside).
     bool Alert();
+    // Answers the alert, at rest (Alert()), with a click of the pointer on Yes or
+    // No, and waits until it is gone. The alert takes no input while it opens, and
+    // the last moments of its opening show nothing: it is open once the button
+    // answers the pointer with its hover face, for which the pointer moves over it.
+    bool Answer(XClient& client, bool yes);
     // Where a window named in an earlier step stands.
     wxRect operator[](const std::string& title) const;
     // The entries of the menu of the item named owner in the menu file (the root
@@ -71,7 +79,7 @@ private:
     bool Column(const std::vector<std::string>& names, int marginX, int marginY,
                 const std::function<wxPoint(const wxSize&)>& first);
 
-    wxSize screen;
+    wxRect screen; // the primary monitor
     std::string menuFile, alertPicture, display;
     std::map<std::string, wxRect> places;
     std::map<std::string, int> margins; // of the windows that own a sub-menu

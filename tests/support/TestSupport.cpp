@@ -28,6 +28,7 @@
 #include "Picture.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
+#include "zplat/FakeMonitors.h"
 #include "zplat/FakeSoundPlayer.h"
 
 #include <fontconfig/fontconfig.h>
@@ -293,6 +294,22 @@ ScopedAppDir::~ScopedAppDir()
     if (chdir(oldCwd.c_str()) != 0)
         ADD_FAILURE() << "cannot return to " << oldCwd;
 }
+
+ScopedMonitors::ScopedMonitors(const zplat::MonitorLayout& layout)
+{
+    auto fake = std::make_unique<zplat::FakeMonitors>(layout);
+    monitors = fake.get();
+    zplat::SetMonitorService(std::move(fake));
+    zplat::MonitorsChanged();
+}
+
+ScopedMonitors::~ScopedMonitors()
+{
+    zplat::SetMonitorService(nullptr);
+    zplat::MonitorsChanged();
+}
+
+void ScopedMonitors::Change(const zplat::MonitorLayout& layout) { monitors->Change(layout); }
 
 FakeSound::FakeSound()
 {

@@ -13,7 +13,9 @@ class wxLog;
 class wxRect;
 
 namespace zplat {
+class FakeMonitors;
 class FakeSoundPlayer;
+struct MonitorLayout;
 }
 
 namespace zyntest {
@@ -112,6 +114,21 @@ public:
 
 private:
     zplat::FakeSoundPlayer* player; // installed, owned by the platform layer
+};
+
+// Installs fake monitors for its lifetime, laid out as given; the toolkit's
+// come back after it, and whoever watches the monitors hears of each change.
+class ScopedMonitors {
+public:
+    explicit ScopedMonitors(const zplat::MonitorLayout& layout);
+    ~ScopedMonitors();
+    ScopedMonitors(const ScopedMonitors&) = delete;
+    ScopedMonitors& operator=(const ScopedMonitors&) = delete;
+    // The monitors change to layout, as the toolkit tells it.
+    void Change(const zplat::MonitorLayout& layout);
+
+private:
+    zplat::FakeMonitors* monitors; // installed, owned by the platform layer
 };
 
 } // namespace zyntest

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include <wx/image.h>
 #include <wx/imagbmp.h>
@@ -229,22 +230,27 @@ TEST_F(HostileFiles, OnlyRegularLeftoversOfTheProgramsOwnTemporaryNamesAreRemove
     EXPECT_EQ(zyntest::ReadFile(elsewhere / "Core.xml.tmp"), "mine");
 }
 
-TEST(StoredPosition, AnyStoredNumberGivesAPointOnTheScreen)
+TEST(StoredPosition, AnyStoredNumberGivesAPlaceOnTheScreen)
 {
     struct Case {
         long x, y;
         wxPoint on;
     };
-    const wxSize screen(1920, 1080);
+    // The HP bar's size, on one monitor: a place where the bar would not stand
+    // whole is the nearest one where it does.
+    const wxSize bar(368, 84);
+    const std::vector<wxRect> screen = {wxRect(0, 0, 1920, 1080)};
     const Case cases[] = {
-        {640, 200, {640, 200}},         {0, 0, {0, 0}},
-        {1919, 1079, {1919, 1079}},     {1920, 1080, {1919, 1079}},
-        {INT_MAX, INT_MAX, {1919, 1079}}, {LONG_MAX, LONG_MIN, {1919, 0}},
-        {-5, -99999, {0, 0}},           {4294967297L, 700, {1919, 700}},
+        {640, 200, {640, 200}},           {0, 0, {0, 0}},
+        {1552, 996, {1552, 996}},         {1919, 1079, {1552, 996}},
+        {INT_MAX, INT_MAX, {1552, 996}},  {LONG_MAX, LONG_MIN, {1552, 0}},
+        {-5, -99999, {0, 0}},             {4294967297L, 700, {1552, 700}},
+        {INT_MIN, 2147483648L, {0, 996}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        EXPECT_EQ(WidgetWindow::OnScreen(c.x, c.y, screen), c.on);
+        EXPECT_EQ(WidgetWindow::OnMonitors(c.x, c.y, bar, screen, screen.front()), c.on);
     }
-    EXPECT_EQ(WidgetWindow::OnScreen(500, 500, wxSize(0, 0)), wxPoint(0, 0));
+    // No monitor at all: the corner of the empty screen.
+    EXPECT_EQ(WidgetWindow::OnMonitors(500, 500, bar, {}, wxRect()), wxPoint(0, 0));
 }

@@ -88,13 +88,19 @@ TEST(NotifyLayout, CanvasIsClearedOnlyWhenThePictureShrinks)
 
 TEST(NotifyLayout, ScreenPlaces)
 {
-    const wxSize screen(1920, 1080);
+    const wxRect screen(0, 0, 1920, 1080);
     EXPECT_EQ(CentredOnScreen(screen, wxSize(350, 253)), wxPoint(785, 413));
-    EXPECT_EQ(CentredOnScreen(wxSize(1001, 801), wxSize(400, 237)), wxPoint(300, 282));
+    EXPECT_EQ(CentredOnScreen(wxRect(0, 0, 1001, 801), wxSize(400, 237)), wxPoint(300, 282));
     EXPECT_EQ(DefaultNoticePosition(screen, wxSize(320, 128)), wxPoint(800, 284));
     EXPECT_EQ(DefaultNoticePosition(screen, wxSize(120, 120)), wxPoint(900, 300));
     // Truncation toward zero, also for a picture wider than the screen.
-    EXPECT_EQ(DefaultNoticePosition(wxSize(101, 101), wxSize(200, 10)), wxPoint(-49, 30));
+    EXPECT_EQ(DefaultNoticePosition(wxRect(0, 0, 101, 101), wxSize(200, 10)), wxPoint(-49, 30));
+    // The screen is the primary monitor, wherever its corner stands.
+    EXPECT_EQ(CentredOnScreen(wxRect(1920, 0, 1920, 1080), wxSize(350, 253)), wxPoint(2705, 413));
+    EXPECT_EQ(CentredOnScreen(wxRect(320, 1080, 1366, 768), wxSize(400, 237)), wxPoint(803, 1345));
+    EXPECT_EQ(CentredOnScreen(wxRect(-1920, -300, 1920, 1080), wxSize(350, 253)), wxPoint(-1135, 113));
+    EXPECT_EQ(DefaultNoticePosition(wxRect(1920, 0, 1920, 1080), wxSize(320, 128)), wxPoint(2720, 284));
+    EXPECT_EQ(DefaultNoticePosition(wxRect(320, 1080, 1366, 768), wxSize(120, 120)), wxPoint(943, 1224));
 }
 
 TEST(NotifyLayout, HitBoxesExcludeTheirEdges)
