@@ -7,9 +7,6 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-// The width of the primary monitor, in pixels.
-int PrimaryMonitorWidth();
-
 // text with each run of it that no line break may split and that is wider than a
 // third of the primary monitor cut in its middle with an ellipsis, so a box that
 // shows it is no wider than that monitor. Anything else stays as it is.

@@ -1,10 +1,10 @@
 #include "MessageBox.h"
+#include "ScreenArea.h"
 
 #include <algorithm>
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
-#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
@@ -19,7 +19,7 @@ bool IsBreak(wxUniChar c)
 // Measures runs of text as a box draws them, in bold (as its main text may be).
 class RunFitter {
 public:
-    RunFitter() : limit(PrimaryMonitorWidth() / 3)
+    RunFitter() : limit(PrimaryScreen().GetWidth() / 3)
     {
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
         // No character is drawn wider than twice the font's height: shorter runs fit unmeasured.
@@ -78,11 +78,6 @@ wxString Shaped(const wxString& text, RunFitter& fitter)
 }
 
 } // namespace
-
-int PrimaryMonitorWidth()
-{
-    return wxDisplay().GetGeometry().GetWidth();
-}
 
 wxString BoxText(const wxString& text)
 {

@@ -8,6 +8,7 @@
 
 #include "LogWindow.h"
 #include "MessageBox.h"
+#include "ScreenArea.h"
 #include "TestSupport.h"
 
 namespace {
@@ -60,7 +61,7 @@ wxString BoxOf(const wxString& error)
 
 TEST(MessageBoxText, ARunTooWideIsCutInItsMiddleAndTheRestStays)
 {
-    const int limit = PrimaryMonitorWidth() / 3;
+    const int limit = PrimaryScreen().GetWidth() / 3;
     ASSERT_GT(limit, 0);
     const wxString path = "/tmp/" + wxString('x', 2500) + wxString('y', 2495) + "/zyn-utils";
     const wxString text = "Cannot make \"" + path + "\":\tFile name too long.\nSecond line";
