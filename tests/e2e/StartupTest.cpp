@@ -5,6 +5,7 @@
 #include "LauncherPlaces.h"
 
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -139,16 +140,38 @@ TEST(Startup, LogsItsOrderAndSavesWhenTheSessionEndsIt)
 }
 
 // What scripts wait for: the display learns that the start is complete only
-// once it is, after the last record of the start.
+// once it is, after the last record of the start. The program is held inside the
+// write of that record: the display must not know of the ready start yet.
 TEST(Startup, TheReadySignalComesAfterTheStartIsComplete)
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display) << "no X display";
     const Atom ready = XInternAtom(display.get(), "_ZYN_UTILS_READY", False);
+    const auto owned = [&] { return XGetSelectionOwner(display.get(), ready) != None; };
+    ASSERT_FALSE(owned()) << "another instance is ready on this display";
+    zyntest::TempDir fifos;
+    const std::string notify = fifos / "notify", release = fifos / "release";
+    ASSERT_EQ(mkfifo(notify.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(release.c_str(), 0600), 0);
+    // Opened before the program can open it, so that its open never blocks.
+    const int held = open(notify.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+
     AppRunner app;
     app.WriteQuietVerboseCore();
-    app.Start();
-    ASSERT_TRUE(zyntest::WaitUntil([&] { return XGetSelectionOwner(display.get(), ready) != None; }, 15000)) << app.Output();
+    app.Start({"LD_PRELOAD=" + std::string(ZYN_BIN_DIR) + "/zyn-hold-write.so", "ZYN_HOLD_TEXT=Zyn Utils is ready.",
+               "ZYN_HOLD_NOTIFY=" + notify, "ZYN_HOLD_RELEASE=" + release});
+    char byte = 0;
+    ASSERT_TRUE(zyntest::WaitUntil([&] { return read(held, &byte, 1) == 1; }, 15000)) << app.Output();
+    close(held);
+    // The ready record is being written; the program does nothing more until it is let go.
+    XSync(display.get(), False);
+    EXPECT_FALSE(owned()) << "the display heard of the ready start before its last record";
+    const int go = open(release.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(go, 0);
+    ASSERT_EQ(write(go, "g", 1), 1);
+    close(go);
+    ASSERT_TRUE(zyntest::WaitUntil(owned, 15000)) << app.Output();
     EXPECT_NE(app.Log().find("Zyn Utils is ready."), std::string::npos) << app.Log();
 }
 
