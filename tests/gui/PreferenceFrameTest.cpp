@@ -38,6 +38,7 @@
 #include "NotifyWindow.h"
 #include "PluginPanel.h"
 #include "PreferenceFrame.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "SoundPanel.h"
 #include "SystemPaths.h"
@@ -214,7 +215,8 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        EXPECT_TRUE(zyntest::PumpUntil([this] { return !frame; }));
+        zyntest::DestroyAlertOwner();
+        EXPECT_TRUE(zyntest::PumpUntil([this] { return !frame && wxPendingDelete.IsEmpty(); }));
         Core()->Clear();
         ModalOpenFlag = false;
         AppDir = oldAppDir;
@@ -314,6 +316,7 @@ protected:
         Click(rect.GetLeftTop() + wxPoint(rect.width / 2, rect.height / 2));
     }
 
+    zyntest::KeptSettings kept; // the window switches the hot keys off and on again
     wxString oldDir;
     wxString oldAppDir;
     wxString oldStartupDir;

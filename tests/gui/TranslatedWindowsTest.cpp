@@ -46,6 +46,7 @@
 #include "InfoOptionPanel.h"
 #include "InfoPanel.h"
 #include "PreferenceFrame.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "SystemPaths.h"
@@ -176,7 +177,8 @@ protected:
     void TearDown() override
     {
         wxTranslations::Set(nullptr);
-        ModalOpenFlag = false;
+        // The windows a test closed (and the file choosers' dialogs) go before the next one.
+        EXPECT_TRUE(zyntest::PumpUntil([] { return wxPendingDelete.IsEmpty(); }));
     }
 
     // The texts of window that are neither a translation of the catalog nor free of
@@ -218,6 +220,7 @@ protected:
     }
 
     static std::map<wxString, wxString> catalog;
+    zyntest::KeptSettings kept;
     std::set<wxString> translated;
     zyntest::ScopedAppDir app;
 };
