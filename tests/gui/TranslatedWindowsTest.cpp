@@ -207,7 +207,8 @@ protected:
         const std::string path = dir + "/" + name + ".png";
         std::filesystem::remove(path);
         // Kept once the window is drawn: more than its background's colours, and the same in two
-        // pictures in a row.
+        // pictures in a row. Time is the test here: the toolkit draws a native window on its own
+        // frames and tells nobody when it is done, and the picture is only for review.
         std::string last;
         ASSERT_TRUE(zyntest::PumpUntil([&] {
             const std::string now = zyntest::Shell("import -window " + std::to_string(frame) + " " + path +
