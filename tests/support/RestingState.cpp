@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <string>
 #include <typeinfo>
 
 #include <wx/app.h>
@@ -72,8 +73,7 @@ std::string Changes(const std::string& before, const std::string& after)
     return out;
 }
 
-} // namespace
-
+// One line for each part of the shared state, as it stands now.
 std::string RestingState()
 {
     std::ostringstream out;
@@ -105,6 +105,8 @@ std::string RestingState()
             << (wxPendingDelete.Member(w) ? " to be deleted" : "") << "\n";
     return out.str();
 }
+
+} // namespace
 
 void DestroyAlertOwner()
 {

@@ -5,14 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include <wx/gdicmn.h>
 
 namespace zyntest {
-
-// One line for each part of the shared state, as it stands now.
-std::string RestingState();
 
 // Fails each test that ends with the shared state changed, naming what changed.
 void CheckRestingStateAroundEachTest();
