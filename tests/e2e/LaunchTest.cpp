@@ -30,6 +30,7 @@
 #include <wx/xml/xml.h>
 
 #include "AppRunner.h"
+#include "DisplayWindows.h"
 #include "LauncherPlaces.h"
 #include "MenuXml.h"
 #include "OtherWindow.h"
@@ -133,23 +134,28 @@ bool Active(Display* d, const std::string& title)
     return w && std::strtoul(Shell("xdotool getactivewindow 2>/dev/null").c_str(), nullptr, 10) == w;
 }
 
-// A digest of the screen's pixels in the rectangle.
-std::string ScreenDigest(const wxRect& r)
+// What the shown window titled title holds: the face the program pushed into it,
+// whatever the compositor shows of it yet (a fade is the window's opacity, not
+// its pixels); no pixels when none is shown.
+zyntest::DisplayWindows::Image Face(Display* d, const std::string& title)
 {
-    return Shell("import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) + "+" +
-                 std::to_string(r.x) + "+" + std::to_string(r.y) + " +repage rgb:- | md5sum");
+    zyntest::DisplayWindows display;
+    zyntest::DisplayWindows::Image image;
+    if (const Window w = ShownWindow(d, title); !w || !display.WindowImage(w, image))
+        image.pixels.clear();
+    return image;
 }
 
-// The digest once two pictures in a row agree: no animation is under way there.
-std::string SteadyDigest(const wxRect& r)
+// Whether a list row's face is the plain one, as far as the theme's plain and
+// hover row pictures tell them apart.
+bool PlainRow(const zyntest::DisplayWindows::Image& face, const std::string& backgrounds)
 {
-    std::string last, now = ScreenDigest(r);
-    WaitUntil([&] {
-        last = now;
-        now = ScreenDigest(r);
-        return now == last;
-    });
-    return now;
+    wxPoint mark;
+    uint32_t hover = 0;
+    if (face.pixels.empty() || !HoverMark(ThemePicture(backgrounds + "/list_normal.png"),
+                                          ThemePicture(backgrounds + "/list_hover.png"), mark, hover))
+        return false;
+    return !zyntest::NearRgb(face.At(face.x + mark.x, face.y + mark.y) & 0xFFFFFF, hover, 24);
 }
 
 std::string BuildDir() { return std::filesystem::path(ZYN_BIN_DIR).parent_path().string(); }
@@ -438,14 +444,19 @@ TEST_F(EditRow, ModifiedRowKeepsItsNewNameAndActionInTheMenuFile)
 {
     const wxRect row = OpenApplications();
     ASSERT_FALSE(row.IsEmpty());
-    const std::string before = SteadyDigest(row);
+    const zyntest::DisplayWindows::Image before = Face(*client, "Terminal");
+    ASSERT_TRUE(PlainRow(before, app.PathOf("Images/background"))) << "the row is not at rest with its plain face";
     ASSERT_NO_FATAL_FAILURE(Choose(row, "Modify"));
     // The row runs a command: past the "Action" box to its kinds, one to the left for "URL".
     ASSERT_NO_FATAL_FAILURE(Edit("shell", "Tab Tab Left Tab Tab space", "https://example.org/zyn"));
     EXPECT_TRUE(places->Rest("shell", row)) << app.Log();
     EXPECT_TRUE(Shown("Terminal").IsEmpty());
-    client.MoveTo(RootPoint.x + 20, RootPoint.y + 20); // where the pointer was for the first picture
-    EXPECT_TRUE(WaitUntil([&] { return ScreenDigest(row) != before; })) << "the row still shows its old face";
+    // The pointer off the row again: its plain face, with the new name on it.
+    client.MoveTo(RootPoint.x + 20, RootPoint.y + 20);
+    EXPECT_TRUE(WaitUntil([&] {
+        const zyntest::DisplayWindows::Image now = Face(*client, "shell");
+        return PlainRow(now, app.PathOf("Images/background")) && now.width == before.width && now.pixels != before.pixels;
+    })) << "the row still shows its old face";
 
     auto written = Quit();
     auto expected = ReadMenuFile(original);

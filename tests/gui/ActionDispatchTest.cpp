@@ -131,63 +131,58 @@ TEST_F(ActionDispatch, ActionsStartWhatTheyNameAndTheLauncherFadesOutAfterThem)
     std::filesystem::create_directory(folder);
     zyntest::WriteFile(document, "text");
     MakeProgram(program, Bin() + "/program.txt");
-    // Paths that start with a dash, relative to the working directory.
+    // A document whose name starts with a dash, relative to the working directory.
     const std::filesystem::path cwd = std::filesystem::current_path();
     std::filesystem::current_path(appDir->Path());
     struct BackTo {
         std::filesystem::path dir;
         ~BackTo() { std::filesystem::current_path(dir); }
     } backTo{cwd};
-    std::filesystem::create_directory("--version");
     zyntest::WriteFile("-notes.txt", "text");
+    // What each text starts or refuses is the rules' (ActionTarget's unit table);
+    // here one row for each road an action takes in a real start: the program
+    // run, what the desktop's opener is given, the arguments a command passes,
+    // what the application logs when it refuses, and whether the launcher fades.
     struct Case {
         const char* name;
         int type;
         std::string command;
-        bool result;
         bool hides;
         std::string recorder; // the program whose arguments are checked, or ""
         std::string arguments;
+        std::string error; // the application's log record of a refusal
     };
     const std::vector<Case> cases = {
-        {"none", ACTION_NONE, "", false, false, "", ""},
-        {"sub-menu", ACTION_SUBMENU, "", false, false, "", ""},
-        {"unknown", 7, "recorder x", false, false, "", ""},
-        {"program", ACTION_PROGRAM, program, true, true, "program", ""},
-        {"document", ACTION_PROGRAM, document, true, true, "xdg-open", document + "\n"},
-        {"program on the search path", ACTION_PROGRAM, "recorder", true, true, "recorder", ""},
-        {"folder as program", ACTION_PROGRAM, folder, true, true, "xdg-open", folder + "\n"},
-        {"address as program", ACTION_PROGRAM, "mailto:a@example.org", true, true, "xdg-open", "mailto:a@example.org\n"},
-        {"no such file", ACTION_PROGRAM, folder + "/gone.txt", false, true, "", ""},
-        {"no such program", ACTION_PROGRAM, "no-such-program-here", false, true, "", ""},
-        {"folder", ACTION_FOLDER, folder, true, true, "xdg-open", folder + "\n"},
-        {"address", ACTION_URL, "https://example.org/a b?c=\"d\"", true, true, "xdg-open", "https://example.org/a b?c=\"d\"\n"},
-        // As the toolkit's browser call: text without a scheme that names no file is a web address.
-        {"address without a scheme", ACTION_URL, "www.example.org/a?b", true, true, "xdg-open", "http://www.example.org/a?b\n"},
-        {"host and port", ACTION_URL, "user@[::1]:8080/x", true, true, "xdg-open", "http://user@[::1]:8080/x\n"},
+        {"none", ACTION_NONE, "", false, "", "", ""},
+        {"sub-menu", ACTION_SUBMENU, "", false, "", "", ""},
+        {"unknown", 7, "recorder x", false, "", "", ""},
+        {"program", ACTION_PROGRAM, program, true, "program", "", ""},
+        {"program on the search path", ACTION_PROGRAM, "recorder", true, "recorder", "", ""},
+        {"document", ACTION_PROGRAM, document, true, "xdg-open", document + "\n", ""},
         // Never an option of the opener.
-        {"folder named like an option", ACTION_FOLDER, "--version", true, true, "xdg-open", "./--version\n"},
-        {"document named like an option", ACTION_PROGRAM, "-notes.txt", true, true, "xdg-open", "./-notes.txt\n"},
-        {"option as an address", ACTION_URL, "--help", false, true, "", ""},
-        {"no host", ACTION_URL, "/x?y", false, true, "", ""},
-        {"line break", ACTION_URL, "https://example.org/\n--help", false, true, "", ""},
-        {"empty address", ACTION_URL, "", false, true, "", ""},
-        {"command", ACTION_COMMAND, "recorder \"two words\" 'single quoted' plain\\ escaped \"\"", true, true, "recorder",
-         "two words\nsingle quoted\nplain escaped\n\n"},
-        {"no such command", ACTION_COMMAND, "/nonexistent/program", false, true, "", ""},
-        {"empty command", ACTION_COMMAND, "", false, true, "", ""},
-        {"widget", ACTION_PLUGIN, "HP Bar", true, true, "", ""},
+        {"document named like an option", ACTION_PROGRAM, "-notes.txt", true, "xdg-open", "./-notes.txt\n", ""},
+        {"no such file", ACTION_PROGRAM, folder + "/gone.txt", true, "", "", "Cannot open \"" + folder + "/gone.txt\": no such file."},
+        {"no such program", ACTION_PROGRAM, "no-such-program-here", true, "", "",
+         "Cannot start \"no-such-program-here\": no such program."},
+        {"folder", ACTION_FOLDER, folder, true, "xdg-open", folder + "\n", ""},
+        {"address", ACTION_URL, "https://example.org/a b?c=\"d\"", true, "xdg-open", "https://example.org/a b?c=\"d\"\n", ""},
+        {"neither path nor address", ACTION_URL, "--help", true, "", "",
+         "Cannot open \"--help\": it is neither a path nor an address."},
+        {"command", ACTION_COMMAND, "recorder \"two words\" 'single quoted' plain\\ escaped \"\"", true, "recorder",
+         "two words\nsingle quoted\nplain escaped\n\n", ""},
+        {"empty command", ACTION_COMMAND, "", true, "", "", "Nothing to start."},
+        {"widget", ACTION_PLUGIN, "HP Bar", true, "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowLauncher();
         LogCapture capture; // a failed start is logged
-        EXPECT_EQ(wxGetApp().ExecuteAction(c.type, c.command), c.result);
+        EXPECT_EQ(wxGetApp().ExecuteAction(c.type, c.command), c.hides && c.error.empty());
         EXPECT_EQ(launcher->IsShownLauncher(), !c.hides);
         if (!c.recorder.empty()) {
             EXPECT_EQ(Recorded(c.recorder), c.arguments);
         }
-        EXPECT_EQ(capture.Texts(wxLOG_Error).empty(), c.result || !c.hides) << capture.Text();
+        EXPECT_EQ(capture.Texts(wxLOG_Error), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
         // The application logs what the rules refused, in its own name.
         for (const zyntest::LogLine& line : capture.lines) {
             if (line.level == wxLOG_Error) {

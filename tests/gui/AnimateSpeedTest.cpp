@@ -6,9 +6,10 @@
 
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
+#include "RestingState.h"
+#include "TestSupport.h"
 #include "WinFX.h"
 #include "ZynUtils.h"
-#include "zplat/Clock.h"
 
 namespace {
 
@@ -24,10 +25,13 @@ public:
 
 TEST(AnimateSpeed, ApplySettingsGivesTheNextAnimationTheLengthOfTheSetting)
 {
+    // The whole pass runs: it sets every setting (the hot keys' switch, the
+    // start-up entry) from a store and an autostart folder of the test's own.
+    zyntest::KeptSettings kept;
+    zyntest::ScopedAppDir dir;
     auto* app = static_cast<ZynUtils*>(wxTheApp);
     ConfigImpl* core = GetConfig(cfg::Core);
-    zplat::ManualClock clock;
-    zplat::SetClock(&clock);
+    zyntest::HandClock clock;
     const struct {
         long speed; // 0: not stored
         uint32_t ms;
@@ -52,7 +56,4 @@ TEST(AnimateSpeed, ApplySettingsGivesTheNextAnimationTheLengthOfTheSetting)
         fx.Notify();
         EXPECT_FALSE(fx.IsRunning());
     }
-    core->Clear();
-    app->ApplySettings();
-    zplat::SetClock(nullptr);
 }

@@ -210,6 +210,7 @@ TEST_F(CatalogMenuTest, QuickSecondClickAtTheSameSpotClosesWhatTheFirstOpened)
     CatalogMenu* menu = Open(std::vector<std::string>{TabXml("lists", ListXml(3)), TabXml("c2")});
     CatalogItem* lists = Tab(menu, 1); // selected and centred already: it stays where it is
     ASSERT_FALSE(lists->menu->shown);
+    FreshClickSeries(lists);
     zyntest::DoubleClicks doubles(lists);
     Click(Centre(lists));
     EXPECT_TRUE(lists->menu->shown);

@@ -446,6 +446,7 @@ TEST_F(IconMenuTest, QuickSecondClickAtTheSameSpotClosesWhatTheFirstOpened)
 {
     IconMenu* menu = Open(std::vector<std::string>{ItemXml("lists", ListXml(3)), ItemXml("b")});
     ButtonImpl* lists = menu->GetItem(1);
+    FreshClickSeries(lists);
     zyntest::DoubleClicks doubles(lists);
     Click(Centre(lists));
     EXPECT_TRUE(lists->menu->shown);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
@@ -388,18 +390,28 @@ private:
 
 TEST(IconSettingDialog, ToolsShowTheThemePicturesOrAStockOneWhenTheyAreMissing)
 {
-    {
-        WorkingDirectory appDir(zyntest::AppDirOfBuild());
-        IconSettingDialog dialog(nullptr, IconSettingDialog::ITEM_KIND_ICON);
+    // The editor's file chooser keeps a dialog the toolkit destroys when next idle,
+    // and that dialog reads the working folder from the event loop: the folder is
+    // left only once the dialog has gone, or a later test's loop would meet a
+    // modal box about a folder it cannot read.
+    const auto editorIn = [](const std::string& dir, const std::function<void(IconSettingDialog&)>& check) {
+        WorkingDirectory working(dir);
+        {
+            IconSettingDialog dialog(nullptr, IconSettingDialog::ITEM_KIND_ICON);
+            check(dialog);
+        }
+        EXPECT_TRUE(zyntest::PumpUntil([] { return wxPendingDelete.IsEmpty(); }));
+    };
+    editorIn(zyntest::AppDirOfBuild(), [](IconSettingDialog& dialog) {
         EXPECT_EQ(dialog.ToolOk->GetNormalBitmap().GetSize(), wxSize(40, 40));
         EXPECT_EQ(dialog.ToolCancel->GetNormalBitmap().GetSize(), wxSize(40, 40));
-    }
+    });
     zyntest::TempDir empty;
-    WorkingDirectory emptyDir(empty.Path());
-    IconSettingDialog dialog(nullptr, IconSettingDialog::ITEM_KIND_ICON);
-    EXPECT_TRUE(dialog.ToolOk->GetNormalBitmap().IsOk());
-    EXPECT_TRUE(dialog.ToolCancel->GetNormalBitmap().IsOk());
-    EXPECT_EQ(dialog.ToolBarBottom->GetToolsCount(), 3u);
+    editorIn(empty.Path(), [](IconSettingDialog& dialog) {
+        EXPECT_TRUE(dialog.ToolOk->GetNormalBitmap().IsOk());
+        EXPECT_TRUE(dialog.ToolCancel->GetNormalBitmap().IsOk());
+        EXPECT_EQ(dialog.ToolBarBottom->GetToolsCount(), 3u);
+    });
 }
 
 } // namespace

@@ -84,6 +84,7 @@ TEST_F(ItemButton, HeldPressBecomesALongPressOnce)
 TEST_F(ItemButton, QuickSecondPressAtTheSameSpotIsAPressToo)
 {
     ProbeButton* b = Button(wxPoint(100, 100));
+    FreshClickSeries(b);
     zyntest::DoubleClicks doubles(b);
     sound.Reset();
     Click(Centre(b));

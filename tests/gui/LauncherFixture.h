@@ -37,6 +37,8 @@
 #include "MenuImpl.h"
 #include "NoticeObject.h"
 #include "NotifyWindow.h"
+#include "RestingState.h"
+#include "ScreenProbe.h"
 #include "SystemPaths.h"
 #include "TestSupport.h"
 #include "TickTimer.h"
@@ -110,8 +112,9 @@ inline bool WarningShown()
     return false;
 }
 
-// Counts the double clicks a window is sent while the counter lives: GTK reports
-// the second of two presses at one spot within the double-click time only as one.
+// Counts the double clicks a window is sent while the counter lives, and lets two
+// quick presses make one meanwhile: GTK reports the second of two presses at one
+// spot within the double-click time only as one.
 class DoubleClicks {
 public:
     explicit DoubleClicks(wxWindow* window) : window(window) { window->Bind(wxEVT_LEFT_DCLICK, &DoubleClicks::On, this); }
@@ -125,6 +128,7 @@ private:
         event.Skip();
     }
     wxWindow* window;
+    DoubleClickTime quick;
 };
 
 // What the toolkit has handled of the pointer, whichever of our windows got it:
@@ -226,6 +230,7 @@ protected:
         for (wxWindow* w : wxTopLevelWindows)
             if (dynamic_cast<NoticeObject*>(w))
                 w->Destroy();
+        DestroyAlertOwner();
         Reap();
         if (PressTimer)
             PressTimer->Stop();
@@ -523,6 +528,16 @@ protected:
         Press(p);
         Release();
     }
+    // Starts the toolkit's series of clicks afresh on w, with a middle click at its
+    // centre, for a test of double clicks. The toolkit makes a press the second or
+    // third of a series when it comes within the double-click time after the last
+    // ones, near them, with the same button, on the same window; it tells windows
+    // by their address, which a new window may share with one of an earlier test.
+    void FreshClickSeries(const wxWindow* w)
+    {
+        Press(Centre(w), 2);
+        Release(2);
+    }
 
     static int TopLevelCount() { return static_cast<int>(wxTopLevelWindows.size()); }
     // Makes the toolkit window of every themed window under window (items get
@@ -536,6 +551,7 @@ protected:
             MakeWindows(child);
     }
 
+    KeptSettings kept; // first made, last gone: after TearDown
     std::unique_ptr<LogCapture> log;
     FakeSound sound;
     zplat::ManualClock clock;

@@ -178,6 +178,7 @@ TEST_F(ListMenuTest, QuickSecondClickAtTheSameSpotRunsTheRowAgain)
 {
     ListMenu* list = Open(3);
     ButtonImpl* row = list->GetItem(2);
+    FreshClickSeries(row);
     zyntest::DoubleClicks doubles(row);
     Click(Centre(row));
     ASSERT_TRUE(Ran(2));

@@ -19,6 +19,7 @@
 #include "LogCapture.h"
 #include "MessageObject.h"
 #include "NoticeObject.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
@@ -64,6 +65,7 @@ protected:
         for (wxWindow* w : made)
             if (w)
                 w->Destroy();
+        zyntest::DestroyAlertOwner();
         zyntest::SyncToolkit();
         EXPECT_TRUE(PumpUntil([] { return MessageStack.Empty() && wxPendingDelete.IsEmpty(); }));
         zplat::SetClock(nullptr);
@@ -134,6 +136,7 @@ protected:
         return PumpUntil([&] { return NearRgb(probe.Pixel(at.x, at.y), expected, 4); });
     }
 
+    zyntest::KeptSettings kept;
     zplat::ManualClock clock;
     zyntest::FakeSound sound;
     zyntest::ScreenProbe probe;
@@ -466,6 +469,7 @@ const wxPoint Outside(175, 40);
 class AlertDriver : public wxTimer {
 public:
     explicit AlertDriver(zplat::ManualClock& clock) : clock(clock) {}
+    ~AlertDriver() override { x.Button(1, false); } // a script stopped halfway leaves no button held
 
     std::vector<std::function<bool()>> steps;
     AlertObject* alert = nullptr;

@@ -38,6 +38,7 @@
 #include "NotifyWindow.h"
 #include "PluginPanel.h"
 #include "PreferenceFrame.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "SoundPanel.h"
 #include "SystemPaths.h"
@@ -214,7 +215,8 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        EXPECT_TRUE(zyntest::PumpUntil([this] { return !frame; }));
+        zyntest::DestroyAlertOwner();
+        EXPECT_TRUE(zyntest::PumpUntil([this] { return !frame && wxPendingDelete.IsEmpty(); }));
         Core()->Clear();
         ModalOpenFlag = false;
         AppDir = oldAppDir;
@@ -314,6 +316,7 @@ protected:
         Click(rect.GetLeftTop() + wxPoint(rect.width / 2, rect.height / 2));
     }
 
+    zyntest::KeptSettings kept; // the window switches the hot keys off and on again
     wxString oldDir;
     wxString oldAppDir;
     wxString oldStartupDir;
@@ -919,8 +922,10 @@ bool AnyAlertShown()
     return false;
 }
 
-// Answers the next alert once it stands open, clicking its yes or no button
-// with real input from inside the alert's modal loop.
+// Answers the next alert once it stands open, clicking its yes or no button once
+// with real input from inside the alert's modal loop: the pointer goes to the
+// button, and the click follows once the alert has taken the button for its
+// choice (it has seen the pointer there).
 class AlertAnswer {
 public:
     AlertAnswer(zyntest::XClient& input, bool yes) : input(input), yes(yes)
@@ -929,7 +934,7 @@ public:
         timer.Start(20);
     }
     bool clicked = false;
-    bool aborted = false; // nobody could answer it: the clicks went elsewhere
+    bool aborted = false; // nobody could answer it: the pointer or the click went elsewhere
 
 private:
     static AlertObject* OpenAlert()
@@ -953,20 +958,24 @@ private:
             return;
         }
         AlertObject* alert = OpenAlert();
-        if (!alert || ticks - lastClick < 50) // again after a second, should a click be lost
+        if (!alert || clicked)
             return;
-        const wxSize face = alert->yesFaces[0].GetSize();
-        const wxPoint button = alert->position + (yes ? YesButtonOrigin : NoButtonOrigin) + wxPoint(face.x / 2, face.y / 2);
-        input.MoveTo(button.x, button.y);
+        if (!moved) {
+            const wxSize face = alert->yesFaces[0].GetSize();
+            const wxPoint button = alert->position + (yes ? YesButtonOrigin : NoButtonOrigin) + wxPoint(face.x / 2, face.y / 2);
+            input.MoveTo(button.x, button.y);
+            moved = true;
+        }
+        if (alert->input.choice != (yes ? CHOICE_YES : CHOICE_NO))
+            return;
         input.Button(1, true);
         input.Button(1, false);
         clicked = true;
-        lastClick = ticks;
     }
     zyntest::XClient& input;
     bool yes;
+    bool moved = false;
     int ticks = 0;
-    int lastClick = -100;
     wxTimer timer;
 };
 

@@ -46,6 +46,7 @@
 #include "InfoOptionPanel.h"
 #include "InfoPanel.h"
 #include "PreferenceFrame.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "SystemPaths.h"
@@ -176,7 +177,8 @@ protected:
     void TearDown() override
     {
         wxTranslations::Set(nullptr);
-        ModalOpenFlag = false;
+        // The windows a test closed (and the file choosers' dialogs) go before the next one.
+        EXPECT_TRUE(zyntest::PumpUntil([] { return wxPendingDelete.IsEmpty(); }));
     }
 
     // The texts of window that are neither a translation of the catalog nor free of
@@ -205,7 +207,8 @@ protected:
         const std::string path = dir + "/" + name + ".png";
         std::filesystem::remove(path);
         // Kept once the window is drawn: more than its background's colours, and the same in two
-        // pictures in a row.
+        // pictures in a row. Time is the test here: the toolkit draws a native window on its own
+        // frames and tells nobody when it is done, and the picture is only for review.
         std::string last;
         ASSERT_TRUE(zyntest::PumpUntil([&] {
             const std::string now = zyntest::Shell("import -window " + std::to_string(frame) + " " + path +
@@ -218,6 +221,7 @@ protected:
     }
 
     static std::map<wxString, wxString> catalog;
+    zyntest::KeptSettings kept;
     std::set<wxString> translated;
     zyntest::ScopedAppDir app;
 };

@@ -21,6 +21,7 @@
 #include "HotkeyManager.h"
 #include "LogCapture.h"
 #include "Picture.h"
+#include "RestingState.h"
 #include "ScreenProbe.h"
 #include "TestSupport.h"
 #include "TrayIcon.h"
@@ -65,10 +66,10 @@ protected:
     }
     void TearDown() override
     {
-        HotkeyManager::SetEnable(false);
+        HotkeyManager::SetEnable(false); // while the fake input is in place
         zplat::SetInput(nullptr);
-        LockingModeFlag = false;
-        ModalOpenFlag = false;
+        // The menu's own window goes before the next test.
+        EXPECT_TRUE(zyntest::PumpUntil([] { return wxPendingDelete.IsEmpty(); }));
     }
 
     // The icon's centre on screen once the tray host has embedded it.
@@ -91,6 +92,7 @@ protected:
         timer.Start(20);
     }
 
+    zyntest::KeptSettings kept;
     zyntest::ScopedAppDir app; // "Core" and the icon's images
     zyntest::XClient client;
     wxTimer timer;

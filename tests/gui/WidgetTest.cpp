@@ -31,6 +31,7 @@
 #include "LogCapture.h"
 #include "TickTimer.h"
 #include "InfoPanel.h"
+#include "RestingState.h"
 #include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
@@ -189,6 +190,7 @@ protected:
         return PumpUntil([&] { return NearRgb(probe.Pixel(screen.x, screen.y), argb & 0xFFFFFF); });
     }
 
+    zyntest::KeptSettings kept;
     zyntest::ScopedAppDir app;
     zplat::FakeSystemInfo* info = nullptr;
     zyntest::ScreenProbe probe;
@@ -602,7 +604,6 @@ TEST_F(WidgetDesk, ImageWidgetClickChoosesAPictureButADragOrAModalWindowNever)
         EXPECT_EQ(none.shown, 0);
         EXPECT_EQ(window->GetPosition(), wxPoint(740, 340));
     }
-    // The next press comes quickly at the same place of the window: the toolkit calls it a double click.
     const wxPoint moved = at + wxPoint(100, -60);
     wxString wildcard, message;
     auto choose = [&](const std::string& path, int id) {
@@ -619,8 +620,13 @@ TEST_F(WidgetDesk, ImageWidgetClickChoosesAPictureButADragOrAModalWindowNever)
         EXPECT_EQ(message, wxFileSelectorPromptStr); // the toolkit's title for a file chooser
         return shown;
     };
-    // A file that does not load changes nothing, nor does Cancel.
-    ASSERT_TRUE(choose(app / "broken.PNG", wxID_OK));
+    // A file that does not load changes nothing, nor does Cancel. The first press
+    // comes quickly at the same place of the window as the drag's: the toolkit
+    // calls it a double click.
+    {
+        zyntest::DoubleClickTime quick;
+        ASSERT_TRUE(choose(app / "broken.PNG", wxID_OK));
+    }
     EXPECT_TRUE(wildcard.StartsWith("*.PNG|"));
     ASSERT_TRUE(choose(red, wxID_CANCEL));
     EXPECT_EQ(Core()->ReadString(cfg::Plugin, cfg::ImageWidgetPath, "absent"), "absent");
@@ -832,8 +838,7 @@ TEST_F(MonitorDesk, ADragMovesThePanelAlongNeverTogglesItAndThePlaceIsWrittenAtT
 
 TEST_F(MonitorDesk, ALongPressOrAClickUnderAModalWindowChangesNothing)
 {
-    zplat::ManualClock clock;
-    zplat::SetClock(&clock);
+    zyntest::HandClock clock;
     SystemMonitor monitor(nullptr);
     monitor.Show(true);
     Click(IconCentre(monitor));
@@ -861,7 +866,6 @@ TEST_F(MonitorDesk, ALongPressOrAClickUnderAModalWindowChangesNothing)
     EXPECT_FALSE(monitor.panelOpen);
     EXPECT_FALSE(monitor.panel->IsShown());
     EXPECT_EQ(info->cpuReads, reads);
-    zplat::SetClock(nullptr);
 }
 
 TEST_F(MonitorDesk, AFailedSampleIsLoggedAndThePanelOpensWithoutRefreshing)

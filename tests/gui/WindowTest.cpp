@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <malloc.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "TestSupport.h"
 #include "WindowWatch.h"
 #include "WinFX.h"
+#include "XClient.h"
 #include "ZynObject.h"
 #include "zplat/Windows.h"
 
@@ -637,6 +640,10 @@ TEST_F(Windows, DialogDrawsThroughItsOwnContext)
 }
 
 // An animation on the real event loop ticks about once a frame and ends where asked.
+// The animator's timer ticks at the frame interval, and each tick puts the window
+// on screen where the animation's time has brought it. The hand-driven clock
+// gives that time, a frame's worth for each tick, so a loaded machine's late ticks
+// only make the test wait.
 TEST_F(Windows, AnimatorMovesAWindowAtFrameRate)
 {
     struct Counting : TestObject {
@@ -644,18 +651,13 @@ TEST_F(Windows, AnimatorMovesAWindowAtFrameRate)
         {
             ++ticks;
             TestObject::ApplyFrame(f);
-            if (GetPosition().x > 100 && GetPosition().x < 400)
-                ++between;
         }
         int ticks = 0;
-        int between = 0;
     };
     Counting* w = Make<Counting>();
     ASSERT_TRUE(w->PushAt(Picture(30, 30, 0xFFFF0000), wxPoint(100, 700)));
     w->Show();
-    // A second long, so that even a sanitizer build's slow turns leave places on the way.
-    const int32_t duration = AnimationDuration;
-    AnimationDuration = 1000;
+    zyntest::HandClock clock;
     WinFX fx(w);
     AnimationFrame end;
     end.x = 400;
@@ -663,17 +665,33 @@ TEST_F(Windows, AnimatorMovesAWindowAtFrameRate)
     end.flags = FRAME_POSITION;
     fx.effect = EFFECT_EASE_OUT;
     fx.SetFrame(end);
-    const bool started = fx.Start();
-    AnimationDuration = duration;
-    ASSERT_TRUE(started);
-    EXPECT_TRUE(PumpUntil([&] { return !fx.IsRunning(); }));
+    ASSERT_TRUE(fx.Start());
+    EXPECT_EQ(fx.GetInterval(), AnimationTickMs);
+
+    // Time is what is tested here: with the clock standing still the animation
+    // goes on ticking in place, and its ticks never come faster than the frame
+    // interval (a busy timer would tick at once again).
+    const int ticks = 20;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return w->ticks >= ticks; })) << "the timer ticked " << w->ticks << " times";
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, std::chrono::milliseconds((ticks - 1) * AnimationTickMs));
+    EXPECT_EQ(w->GetPosition(), wxPoint(100, 700));
+
+    // A frame's time for each tick: every tick takes the window on, never back,
+    // through places on the way, to its end.
+    std::vector<int> places;
+    while (fx.IsRunning()) {
+        const int before = w->ticks;
+        clock.Advance(AnimationTickMs);
+        ASSERT_TRUE(PumpUntil([&] { return w->ticks > before; })) << "the timer stopped ticking";
+        places.push_back(w->GetPosition().x);
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    EXPECT_EQ(places.size(), static_cast<size_t>((AnimationDuration + AnimationTickMs - 1) / AnimationTickMs));
+    EXPECT_GT(std::set<int>(places.begin(), places.end()).size(), places.size() / 2) << "it moves in jumps";
     EXPECT_EQ(w->GetPosition(), wxPoint(400, 700));
     EXPECT_TRUE(Shows(410, 710, 0xFF0000));
-    // The window moves through places on the way, not in one jump; a loaded
-    // machine may give the loop fewer turns, so no count of them is asked for.
-    EXPECT_GE(w->between, 1);
-    // A second at one tick per 15 ms: a busy timer would tick thousands of times.
-    EXPECT_LE(w->ticks, 150);
 }
 
 TEST_F(Windows, ShowingAndRaisingNeverTakeTheFocus)
@@ -715,22 +733,46 @@ TEST_F(Windows, ToolkitDialogGoesAboveFullScreenThemedWindow)
     dialog.SetSizer(sizer);
     dialog.Layout();
 
-    bool above = false;
-    int ticks = 0;
+    // One click, once the dialog stands above the themed windows, its button fills
+    // it and the toolkit has seen the pointer come over the button: a click lost
+    // on the way fails the test. The pointer comes from a corner the dialog does
+    // not reach, and again while the toolkit has not seen it come (it may miss
+    // the crossing of a dialog it has only just mapped); a themed window in the
+    // way would take every crossing.
+    zyntest::XClient input;
+    const wxPoint corner(screen.width - 1, screen.height - 1);
+    input.MoveTo(corner.x, corner.y);
+    bool above = false, entered = false, clicked = false;
+    ok->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& event) {
+        entered = true;
+        event.Skip();
+    });
+    int ticks = 0, movedAt = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (++ticks > 500) {
             dialog.EndModal(wxID_CANCEL);
             return;
         }
-        // The first click may come before the dialog has laid out its button: click again.
-        if ((above && ticks % 20) || !probe.IsAbove(&dialog, backdrop) || !probe.IsAbove(&dialog, item))
-            return;
-        int x, y, width, height; // the button fills the dialog
-        if (!probe.Geometry(&dialog, x, y, width, height))
+        int x, y, width, height;
+        if (clicked || !probe.IsAbove(&dialog, backdrop) || !probe.IsAbove(&dialog, item) ||
+            !probe.Geometry(&dialog, x, y, width, height))
             return;
         above = true;
-        probe.Click(x + width / 2, y + height / 2);
+        // The sizer lays the button out once the toolkit has sized the dialog.
+        if (ok->GetSize() != wxSize(width, height))
+            return;
+        if (!entered) {
+            if (!movedAt || ticks - movedAt >= 10) {
+                input.MoveTo(corner.x, corner.y);
+                input.MoveTo(x + width / 2, y + height / 2);
+                movedAt = ticks;
+            }
+            return;
+        }
+        input.Button(1, true);
+        input.Button(1, false);
+        clicked = true;
     });
     timer.Start(10);
     const int result = dialog.ShowModal();

@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "RestingState.h"
 #include "TestSupport.h"
 #include "ZynUtils.h"
 
@@ -24,12 +25,15 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     setenv("GDK_BACKEND", "x11", 1);
-    // Two quick clicks of a test reach the toolkit further apart on a loaded
-    // machine than the desktop's double-click time (400 ms): the toolkit reads a
-    // longer one from a settings file of the tests' own.
+    // Every click of a test is a click of its own: the toolkit reads a
+    // double-click time of 0 from a settings file of the tests' own. With any
+    // other time, a test's press could become the second click of a series begun
+    // by a click of an earlier test, as the toolkit tells windows by their
+    // address, which a new window may share with a destroyed one. Tests of
+    // double clicks give themselves a time (zyntest::DoubleClickTime).
     zyntest::TempDir settings;
     std::filesystem::create_directories(settings / "gtk-3.0");
-    std::ofstream(settings / "gtk-3.0/settings.ini") << "[Settings]\ngtk-double-click-time=2000\n";
+    std::ofstream(settings / "gtk-3.0/settings.ini") << "[Settings]\ngtk-double-click-time=0\n";
     const char* dirs = std::getenv("XDG_CONFIG_DIRS");
     setenv("XDG_CONFIG_DIRS", (settings.Path() + ":" + (dirs && *dirs ? dirs : "/etc/xdg")).c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 0);
@@ -40,6 +44,7 @@ int main(int argc, char** argv)
     }
     wxInitAllImageHandlers();
     zyntest::InstallAssertFailure();
+    zyntest::CheckRestingStateAroundEachTest();
     // The toolkit's GUI log target would stop a test in a modal box; records go to stderr.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxGUIEventLoop loop;

@@ -29,6 +29,14 @@ Window XidOf(const wxWindow* window)
 
 } // namespace
 
+DoubleClickTime::DoubleClickTime(int ms)
+{
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &previous, nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-double-click-time", ms, nullptr);
+}
+
+DoubleClickTime::~DoubleClickTime() { g_object_set(gtk_settings_get_default(), "gtk-double-click-time", previous, nullptr); }
+
 wxString ExpanderLabel(const wxWindow* window)
 {
     GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;

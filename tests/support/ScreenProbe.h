@@ -65,6 +65,20 @@ wxString ExpanderLabel(const wxWindow* window);
 // button) offers; empty for other windows.
 wxString FileChooserFilterName(const wxWindow* window);
 
+// Sets the toolkit's double-click time for its lifetime (the tests run with 0:
+// no double clicks). Two quick clicks of a test reach the toolkit further apart
+// on a loaded machine than the desktop's 400 ms: tests of double clicks take 2000.
+class DoubleClickTime {
+public:
+    explicit DoubleClickTime(int ms = 2000);
+    ~DoubleClickTime();
+    DoubleClickTime(const DoubleClickTime&) = delete;
+    DoubleClickTime& operator=(const DoubleClickTime&) = delete;
+
+private:
+    int previous = 0;
+};
+
 // |a - b| <= tolerance for each of the three channels.
 bool NearRgb(uint32_t a, uint32_t b, int tolerance = 3);
 

@@ -8,6 +8,8 @@
 #include <wx/string.h>
 #include <wx/vector.h>
 
+#include "zplat/Clock.h"
+
 class Picture;
 class wxLog;
 class wxRect;
@@ -100,6 +102,16 @@ public:
 private:
     TempDir dir;
     std::string oldAppDir, oldStartupDir, oldCwd;
+};
+
+// A hand-driven clock, installed for its lifetime (a failed assertion's early
+// return included).
+class HandClock : public zplat::ManualClock {
+public:
+    HandClock() { zplat::SetClock(this); }
+    ~HandClock() override { zplat::SetClock(nullptr); }
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
 };
 
 // Installs a fake sound player for its lifetime and loads the build's event
