@@ -39,6 +39,7 @@
 #include "XClient.h"
 
 using zyntest::AppRunner;
+using zyntest::HoverMark;
 using zyntest::ItemNamed;
 using zyntest::Places;
 using zyntest::ReadMenuFile;

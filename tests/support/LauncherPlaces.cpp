@@ -131,10 +131,6 @@ bool Places::EditEntries(const wxRect& row, const std::vector<std::string>& entr
     return atRest;
 }
 
-namespace {
-
-// A point of a button where both faces are opaque and differ, and the hover
-// face's colour (0x00RRGGBB) there; false when there is none.
 bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t& rgb)
 {
     if (!plain.IsOk() || !hover.IsOk() || !plain.HasAlpha() || !hover.HasAlpha() || plain.GetSize() != hover.GetSize())
@@ -150,8 +146,6 @@ bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t
         }
     return false;
 }
-
-} // namespace
 
 bool Places::Answer(XClient& client, bool yes)
 {

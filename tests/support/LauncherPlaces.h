@@ -27,6 +27,9 @@ wxSize SizeOf(const std::string& title, const std::string& display = "");
 
 // A picture of the build's theme; an invalid image when it cannot be read.
 wxImage ThemePicture(const std::string& path);
+// A point of a button where both faces are opaque and differ, and the hover
+// face's colour (0x00RRGGBB) there; false when there is none.
+bool HoverMark(const wxImage& plain, const wxImage& hover, wxPoint& at, uint32_t& rgb);
 
 // The tree of a menu file as the program reads it.
 std::unique_ptr<wxXmlDocument> ReadMenuFile(const std::string& path);
