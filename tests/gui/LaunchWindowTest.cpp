@@ -255,7 +255,8 @@ TEST_F(LaunchWindowTest, TheTreeRoundTripsAndBuiltInsNeverReachTheFile)
     EXPECT_EQ(Describe(root), "1[" + named + " Settings*:3[Option* Help* Logout*] Plug-ins*:3[HP Bar* System Monitor* Image Widget*] B:2[Unkonwn]]");
     ASSERT_TRUE(first->SaveLauncherXml());
     const std::string once = Saved();
-    for (const char* builtIn : {"Plug-ins", "HP Bar", "Settings", "Option", "Logout", "1000", "2000"})
+    // The built-ins' action codes (1000-1003, 2000) as the file would hold them: an item's id can be 1000 too.
+    for (const char* builtIn : {"Plug-ins", "HP Bar", "Settings", "Option", "Logout", "<type>100", "<type>2000</type>"})
         EXPECT_EQ(once.find(builtIn), std::string::npos) << builtIn << "\n" << once;
     first->Destroy();
     Reap();
