@@ -18,6 +18,7 @@
 #include "ConfigKeys.h"
 #include "FrameOps.h"
 #include "HotkeyManager.h"
+#include "MenuFactory.h"
 #include "MenuImpl.h"
 #include "MenuXml.h"
 #include "ScreenArea.h"
@@ -414,6 +415,7 @@ void LaunchWindow::DestroyNow()
 
 bool LaunchWindow::Build()
 {
+    Menuable::SetMenuMaker(NewMenu); // the tree's menus are of the launcher's kinds
     tray = new IconTray(this);
     const wxString path = AppPath(MenuFile);
     wxXmlDocument doc;
