@@ -26,7 +26,7 @@
 #include "SystemPaths.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
-#include "ZynWidget.h"
+#include "WidgetRegistry.h"
 #include "zplat/Clock.h"
 #include "zplat/Monitors.h"
 

@@ -40,7 +40,7 @@
 #include "TrayIcon.h"
 #include "WinFX.h"
 #include "ZynLog.h"
-#include "ZynWidget.h"
+#include "WidgetRegistry.h"
 #include "zplat/Crash.h"
 #include "zplat/Process.h"
 #include "zplat/Session.h"

@@ -36,6 +36,7 @@
 #include "SystemMonitor.h"
 #include "TestSupport.h"
 #include "XClient.h"
+#include "WidgetRegistry.h"
 #include "ZynObject.h"
 #include "ZynUtils.h"
 #include "zplat/Clock.h"
