@@ -24,9 +24,9 @@
 #include "ScreenArea.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
+#include "WidgetRegistry.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
-#include "WidgetRegistry.h"
 #include "zplat/Clock.h"
 #include "zplat/Monitors.h"
 
