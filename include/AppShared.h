@@ -1,7 +1,11 @@
 // What windows across the program share with the application object, without
 // depending on it: the modal and locking flags, the action codes of launcher
-// entries, and the launcher window.
+// entries with the hook that runs them, and the launcher window.
 #pragma once
+
+#include <functional>
+
+#include <wx/string.h>
 
 class wxWindow;
 
@@ -18,6 +22,14 @@ enum ActionType {
     ACTION_QUIT = 1003,
     ACTION_PLUGIN = 2000,
 };
+
+// Runs an action as the application does (ZynUtils::ExecuteAction, which the
+// application sets at start); the items and the About page run theirs through it.
+using ActionRunner = std::function<bool(int type, const wxString& command)>;
+// Sets the hook; returns the one set before.
+ActionRunner SetActionRunner(ActionRunner runner);
+// The hook's answer; false, running nothing, while none is set.
+bool RunAction(int type, const wxString& command);
 
 // Set while the alert or the preferences window is open.
 extern bool ModalOpenFlag;

@@ -12,6 +12,7 @@ class wxTimerEvent;
 class CatalogMenu : public MenuImpl {
 public:
     explicit CatalogMenu(ZynObject* owner);
+    ~CatalogMenu() override;
 
     int GetType() override { return MENU_TYPE_CATALOG; }
     bool Show(const bool& show) override;

@@ -14,6 +14,8 @@ enum EditAction { EDIT_MODIFY = 1004, EDIT_ADD = 1005, EDIT_UPPER = 1006, EDIT_L
 class EditMenu : public MenuImpl {
 public:
     explicit EditMenu(MenuImpl* targetMenu);
+    // The pop-up of a column the user orders: add, upper, lower, remove.
+    static EditMenu* NewOrdering(MenuImpl* targetMenu);
     ~EditMenu() override;
 
     int GetType() override { return MENU_TYPE_EDIT; }

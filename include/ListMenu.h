@@ -12,6 +12,7 @@ class wxTimerEvent;
 class ListMenu : public MenuImpl {
 public:
     explicit ListMenu(ZynObject* owner);
+    ~ListMenu() override;
 
     int GetType() override { return MENU_TYPE_LIST; }
     bool Show(const bool& show) override;

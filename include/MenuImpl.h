@@ -3,6 +3,7 @@
 // optional edit pop-up. Items are numbered from 1; 0 means none.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -55,6 +56,8 @@ public:
     virtual ~MenuImpl();
 
     ButtonImpl* GetItem(const unsigned& index) const;
+    // The item at index as a sub-menu owner (its Menuable part); nullptr as GetItem.
+    Menuable* OwnerAt(const unsigned& index) const;
     unsigned IndexOf(const ButtonImpl* item) const;
     unsigned GetCount() const { return static_cast<unsigned>(items.size()); }
     // Marks the item with the indicator, or fades the indicator, as the item's sub-menu needs.
@@ -64,7 +67,10 @@ public:
     std::vector<ButtonImpl*> items;
     ZynObject* owner;
     Indicator* indicator;
+    // The edit pop-up, made and deleted by the kinds of menu that have one.
     EditMenu* editMenu = nullptr;
+    // Told of each item about to be destroyed: the edit pop-up sets it to let go of its target.
+    std::function<void(ButtonImpl*)> itemGoing;
     ButtonImpl* selected = nullptr;
     WinFX animator;
     AnimationFrame targetFrame;
@@ -104,10 +110,6 @@ protected:
     bool Deletable(unsigned i);
     // Whether items i and j exist and neither is built in; the warning shows when not.
     bool Swappable(unsigned i, unsigned j);
-    // Gives the menu the edit pop-up of a column the user orders: add, upper, lower, remove.
-    void MakeOrderingEditMenu();
-    // Deletes the edit pop-up, then the items (their handlers unbound).
-    void DropItems();
     // Removes the menu's own handlers from an item before it is destroyed.
     virtual void UnbindItem(ButtonImpl* item);
     // The indicator stops following an item about to be destroyed.

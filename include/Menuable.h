@@ -23,6 +23,13 @@ public:
     // Deletes the sub-menu and everything below it.
     virtual ~Menuable();
 
+    // Makes a menu of a kind (1 icon, 2 catalog, 3 list) for an owner window;
+    // nullptr for another kind. The kinds are made above this base: the launcher
+    // installs NewMenu (MenuFactory) before it builds its tree.
+    using MenuMaker = MenuImpl* (*)(int type, ZynObject* owner);
+    // Sets the maker of every sub-menu; returns the one set before.
+    static MenuMaker SetMenuMaker(MenuMaker maker);
+
     // A new sub-menu of the type (1 icon, 2 catalog, 3 list) holding one placeholder
     // item; nullptr for type 0, when a sub-menu exists or for an invalid type.
     MenuImpl* CreateMenu(int type);

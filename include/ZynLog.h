@@ -11,7 +11,13 @@ namespace zyn {
 const char* LogSource(const char* file);
 }
 
-#define ZYN_LOGGER(level) wxLogger(level, zyn::LogSource(__FILE__), __LINE__, __func__, wxLOG_COMPONENT)
+// The file a record names: the one that logs it, unless a file whose records
+// belong to another module names that module's file in ZYN_LOG_FILE before its
+// first include.
+#ifndef ZYN_LOG_FILE
+#define ZYN_LOG_FILE __FILE__
+#endif
+#define ZYN_LOGGER(level) wxLogger(level, zyn::LogSource(ZYN_LOG_FILE), __LINE__, __func__, wxLOG_COMPONENT)
 #define ZLOG_INFO(...) \
     do { if (wxLog::GetVerbose()) ZYN_LOGGER(wxLOG_Info).Log(__VA_ARGS__); } while (0)
 #define ZLOG_ERROR(...) ZYN_LOGGER(wxLOG_Error).Log(__VA_ARGS__)

@@ -3,9 +3,9 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "AppShared.h"
 #include "BitmapManager.h"
 #include "FormLayout.h"
-#include "ZynUtils.h"
 
 const long AboutPanel::ID_STATICTEXT_TITLE = wxNewId();
 const long AboutPanel::ID_STATICLINE_TITLE = wxNewId();
@@ -81,7 +81,7 @@ AboutPanel::AboutPanel(wxWindow* parent)
                                               wxDefaultSize, wxHL_DEFAULT_STYLE, "ID_HYPERLINKCTRL_TAVREL");
     // Opened as the launcher opens an address: a failure shows its error box. The
     // control's own opener fails silently, with its words on the terminal.
-    HyperlinkCtrlTavrel->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { wxGetApp().ExecuteAction(ACTION_URL, event.GetURL()); });
+    HyperlinkCtrlTavrel->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) { RunAction(ACTION_URL, event.GetURL()); });
 
     using form::ItemFlags;
     auto* page = new wxBoxSizer(wxVERTICAL);

@@ -16,7 +16,9 @@ constexpr unsigned char DimmedAlpha = 150;
 CatalogItem* CatalogItemOf(const wxEvent& event) { return dynamic_cast<CatalogItem*>(event.GetEventObject()); }
 } // namespace
 
-CatalogMenu::CatalogMenu(ZynObject* owner) : MenuImpl(owner) { MakeOrderingEditMenu(); }
+CatalogMenu::CatalogMenu(ZynObject* owner) : MenuImpl(owner) { editMenu = EditMenu::NewOrdering(this); }
+
+CatalogMenu::~CatalogMenu() { delete editMenu; }
 
 CatalogItem* CatalogMenu::NewItem(const wxString& name, int icon)
 {

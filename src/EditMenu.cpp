@@ -1,6 +1,7 @@
 #include "EditMenu.h"
 
 #include <wx/event.h>
+#include <wx/intl.h>
 #include <wx/timer.h>
 
 #include "AppShared.h"
@@ -26,10 +27,22 @@ EditMenu::EditMenu(MenuImpl* targetMenu)
     modifyButton->Bind(wxEVT_MOVE, &EditMenu::OnFollow, this);
     modifyButton->builtIn = true;
     modifyButton->SetAction(EDIT_MODIFY, wxString());
+    targetMenu->itemGoing = [this](ButtonImpl* item) { Forget(item); };
+}
+
+EditMenu* EditMenu::NewOrdering(MenuImpl* targetMenu)
+{
+    auto* editMenu = new EditMenu(targetMenu);
+    editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
+    editMenu->Append(_("Upper"), EDIT_UPPER, wxString(), ICON_UPPER);
+    editMenu->Append(_("Lower"), EDIT_LOWER, wxString(), ICON_LOWER);
+    editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
+    return editMenu;
 }
 
 EditMenu::~EditMenu()
 {
+    targetMenu->itemGoing = nullptr;
     Clear();
     modifyButton->Unbind(wxEVT_LEFT_DOWN, &EditMenu::OnPressStart, this);
     modifyButton->Unbind(wxEVT_LEFT_UP, &EditMenu::OnSelect, this);

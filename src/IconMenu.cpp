@@ -33,12 +33,13 @@ IconMenu::IconMenu(ZynObject* owner)
     : MenuImpl(owner, true),
       infoPanel(new InfoPanel(owner, "Information", wxDefaultPosition, Picture(), BitmapManager::System(BITMAP_PANEL)))
 {
-    MakeOrderingEditMenu();
+    editMenu = EditMenu::NewOrdering(this);
 }
 
 IconMenu::~IconMenu()
 {
-    DropItems(); // while the panel they may anchor is still there
+    delete editMenu;
+    Clear(); // while the panel they may anchor is still there
     // After the items, which it may follow: when the owner itself is being
     // deleted, the toolkit deletes the panel at once.
     infoPanel->Destroy();

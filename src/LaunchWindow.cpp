@@ -18,14 +18,15 @@
 #include "ConfigKeys.h"
 #include "FrameOps.h"
 #include "HotkeyManager.h"
+#include "MenuFactory.h"
 #include "MenuImpl.h"
 #include "MenuXml.h"
 #include "ScreenArea.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
+#include "WidgetRegistry.h"
 #include "XmlFile.h"
 #include "ZynLog.h"
-#include "ZynWidget.h"
 #include "zplat/Clock.h"
 #include "zplat/Monitors.h"
 
@@ -414,6 +415,7 @@ void LaunchWindow::DestroyNow()
 
 bool LaunchWindow::Build()
 {
+    Menuable::SetMenuMaker(NewMenu); // the tree's menus are of the launcher's kinds
     tray = new IconTray(this);
     const wxString path = AppPath(MenuFile);
     wxXmlDocument doc;

@@ -4,10 +4,10 @@
 #include <wx/window.h>
 #include <wx/xml/xml.h>
 
+#include "AppShared.h"
 #include "IconSettingDialog.h"
 #include "MenuXml.h"
 #include "ZynLog.h"
-#include "ZynUtils.h"
 
 const wxPoint ListItem::Margin(8, -2);
 const wxPoint ListItem::Offset(15, 0);
@@ -133,7 +133,7 @@ bool ListItem::Run()
 {
     wxMouseEvent release(wxEVT_LEFT_UP);
     ButtonImpl::OnLeftUp(release);
-    return wxGetApp().ExecuteAction(actionType, command);
+    return RunAction(actionType, command);
 }
 
 bool ListItem::Edit()

@@ -26,6 +26,8 @@ ListMenu::ListMenu(ZynObject* owner) : MenuImpl(owner, true)
     editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
 }
 
+ListMenu::~ListMenu() { delete editMenu; }
+
 ListItem* ListMenu::NewRow(const wxString& name, int icon)
 {
     return new ListItem(owner, name, wxDefaultPosition, BitmapManager::System(icon),

@@ -9,7 +9,6 @@
 #include "AppShared.h"
 #include "BitmapManager.h"
 #include "ButtonImpl.h"
-#include "EditMenu.h"
 #include "FadingItem.h"
 #include "Indicator.h"
 #include "WarningObject.h"
@@ -24,21 +23,16 @@ MenuImpl::MenuImpl(ZynObject* owner, bool scrolls)
 
 MenuImpl::~MenuImpl()
 {
-    DropItems();
-    indicator->Destroy();
-}
-
-void MenuImpl::DropItems()
-{
-    delete editMenu;
-    editMenu = nullptr;
     Clear();
+    indicator->Destroy();
 }
 
 ButtonImpl* MenuImpl::GetItem(const unsigned& index) const
 {
     return index == 0 || index > items.size() ? nullptr : items[index - 1];
 }
+
+Menuable* MenuImpl::OwnerAt(const unsigned& index) const { return GetItem(index); }
 
 unsigned MenuImpl::IndexOf(const ButtonImpl* item) const
 {
@@ -195,15 +189,6 @@ void MenuImpl::PushIn(ButtonImpl* item, unsigned index)
     StackItems(index, GetCount(), at);
 }
 
-void MenuImpl::MakeOrderingEditMenu()
-{
-    editMenu = new EditMenu(this);
-    editMenu->Append(_("Add"), EDIT_ADD, wxString(), ICON_ADD);
-    editMenu->Append(_("Upper"), EDIT_UPPER, wxString(), ICON_UPPER);
-    editMenu->Append(_("Lower"), EDIT_LOWER, wxString(), ICON_LOWER);
-    editMenu->Append(_("Remove"), EDIT_REMOVE, wxString(), ICON_REMOVE);
-}
-
 void MenuImpl::OnItemLeftDown(wxMouseEvent& event)
 {
     if (ButtonImpl* item = ItemOf(event))
@@ -228,8 +213,8 @@ void MenuImpl::DestroyItem(ButtonImpl* item)
 {
     if (selected == item)
         selected = nullptr;
-    if (editMenu)
-        editMenu->Forget(item);
+    if (itemGoing)
+        itemGoing(item);
     LetGoOf(item);
     UnbindItem(item);
     item->Destroy();

@@ -1,15 +1,15 @@
 #include "Menuable.h"
 
+#include <utility>
+
 #include <wx/xml/xml.h>
 
 #include "AppShared.h"
 #include "BitmapManager.h"
-#include "ButtonImpl.h"
-#include "CatalogMenu.h"
-#include "IconMenu.h"
-#include "ListMenu.h"
+#include "MenuImpl.h"
 #include "MenuXml.h"
 #include "ZynLog.h"
+#include "ZynObject.h"
 
 Menuable::~Menuable() { DeleteMenu(); }
 
@@ -25,21 +25,21 @@ ZynObject* Menuable::OwnerWindow() { return dynamic_cast<ZynObject*>(this); }
 
 namespace {
 
-MenuImpl* NewMenu(int type, ZynObject* owner)
+Menuable::MenuMaker Maker = nullptr;
+
+MenuImpl* MakeMenu(int type, ZynObject* owner)
 {
-    switch (type) {
-    case MENU_TYPE_ICON:
-        return new IconMenu(owner);
-    case MENU_TYPE_CATALOG:
-        return new CatalogMenu(owner);
-    case MENU_TYPE_LIST:
-        return new ListMenu(owner);
-    default:
-        return nullptr;
-    }
+    wxASSERT_MSG(Maker, "no maker of menus is installed");
+    return Maker ? Maker(type, owner) : nullptr;
 }
 
 } // namespace
+
+Menuable::MenuMaker Menuable::SetMenuMaker(MenuMaker maker)
+{
+    std::swap(Maker, maker);
+    return maker;
+}
 
 MenuImpl* Menuable::CreateMenu(int type)
 {
@@ -49,7 +49,7 @@ MenuImpl* Menuable::CreateMenu(int type)
     }
     if (type == 0)
         return nullptr;
-    menu = NewMenu(type, OwnerWindow());
+    menu = MakeMenu(type, OwnerWindow());
     if (!menu) {
         ZLOG_ERROR("Cannot create menu, invalid menu type.");
         return nullptr;
@@ -75,7 +75,7 @@ bool Menuable::BuildMenu(wxXmlNode* node, int depth)
         ZLOG_ERROR("Error parsing xml, menus nested deeper than %d levels.", MaxMenuDepth);
         return false;
     }
-    menu = NewMenu(static_cast<int>(MenuXml::Number(node->GetAttribute("type"))), OwnerWindow());
+    menu = MakeMenu(static_cast<int>(MenuXml::Number(node->GetAttribute("type"))), OwnerWindow());
     if (!menu) {
         ZLOG_ERROR("Error parsing xml, invalid menu type.");
         return false;
@@ -91,8 +91,8 @@ bool Menuable::BuildMenu(wxXmlNode* node, int depth)
         for (wxXmlNode* sub = child->GetChildren(); sub; sub = sub->GetNext()) {
             if (!MenuXml::Expect(sub, "menu") || item->BuildMenu(sub, depth + 1))
                 continue;
-            const ButtonImpl* button = dynamic_cast<ButtonImpl*>(item);
-            ZLOG_ERROR("Cannot build menu of '%s'.", button ? button->name : wxString());
+            const ZynObject* window = dynamic_cast<ZynObject*>(item); // an item: its name
+            ZLOG_ERROR("Cannot build menu of '%s'.", window ? window->GetName() : wxString());
         }
     }
     return true;
@@ -107,7 +107,8 @@ bool Menuable::SaveMenu(wxXmlNode* parent)
     // Each item goes after the last one: AddChild walks the whole list, which
     // for a menu of thousands of items took most of the time of the save.
     wxXmlNode* last = nullptr;
-    for (ButtonImpl* item : menu->items) {
+    for (unsigned i = 1; i <= menu->GetCount(); ++i) {
+        Menuable* item = menu->OwnerAt(i);
         wxXmlNode* itemNode = item->GetNode();
         if (!itemNode)
             continue;

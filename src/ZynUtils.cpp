@@ -6,7 +6,6 @@
 #include <wx/aboutdlg.h>
 #include <wx/apptrait.h>
 #include <wx/arrstr.h>
-#include <wx/cmdline.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
@@ -17,7 +16,7 @@
 #include <wx/translation.h>
 #include <wx/utils.h>
 
-#include "ActionTarget.h"
+#include "ActionStart.h"
 #include "AlertObject.h"
 #include "AtomicFile.h"
 #include "BitmapManager.h"
@@ -39,11 +38,10 @@
 #include "SystemPaths.h"
 #include "Translations.h"
 #include "TrayIcon.h"
+#include "WidgetRegistry.h"
 #include "WinFX.h"
 #include "ZynLog.h"
-#include "ZynWidget.h"
 #include "zplat/Crash.h"
-#include "zplat/Desktop.h"
 #include "zplat/Process.h"
 #include "zplat/Session.h"
 #include "zplat/Windows.h"
@@ -83,88 +81,6 @@ void SaveWithoutDisplay(ZynUtils& app)
         app.launcher->SaveLauncherXml();
     StoreWidgetPositions();
     DestroyAllConfigs();
-}
-
-// Starts argv without waiting, as the user would; false (logged) when no process could be started.
-bool Spawn(const wxArrayString& args)
-{
-    const ActionTarget start = StartTarget(args);
-    if (start.reason == ActionTarget::NothingToStart) {
-        ZLOG_ERROR("Nothing to start.");
-        return false;
-    }
-    if (start.reason == ActionTarget::NoSuchProgram) {
-        ZLOG_ERROR("Cannot start \"%s\": no such program.", args[0]);
-        return false;
-    }
-    std::vector<std::string> argv;
-    for (const wxString& arg : args)
-        argv.push_back(arg.utf8_string());
-    std::string error;
-    if (!zplat::StartProcess(argv, error)) {
-        ZLOG_ERROR("Cannot start \"%s\": %s.", args[0], wxString::FromUTF8(error));
-        return false;
-    }
-    return true;
-}
-
-// Documents, folders and addresses go to the desktop's opener, in argv form, so
-// spaces and quotes in a path reach it whole. The opener answers only by its exit,
-// long after the launcher has gone: a failure is reported then, with what it said
-// in the verbose log rather than on the terminal.
-bool OpenWithDesktop(const wxString& target)
-{
-    const wxString path = OpenerArgument(target);
-    std::string error;
-    const bool started = zplat::StartProcess({"xdg-open", path.utf8_string()}, error, [path](const zplat::ProcessEnd& end) {
-        if (!end.output.empty())
-            ZLOG_INFO("xdg-open \"%s\": %s", path, wxString::FromUTF8(end.output).Trim());
-        if (end.exitCode != 0)
-            ZLOG_ERROR("Cannot open \"%s\": xdg-open ended with status %d.", path, end.exitCode);
-    });
-    if (!started)
-        ZLOG_ERROR("Cannot start \"xdg-open\": %s.", wxString::FromUTF8(error));
-    return started;
-}
-
-// A program (action 1), as ProgramTarget decides.
-bool OpenProgram(const wxString& path)
-{
-    const ActionTarget program = ProgramTarget(path);
-    switch (program.verdict) {
-    case ActionTarget::Open:
-        return OpenWithDesktop(program.target);
-    case ActionTarget::Run:
-        return Spawn(wxArrayString(1, &program.target));
-    case ActionTarget::DesktopEntry: {
-        std::string error;
-        if (zplat::LaunchDesktopEntry(path.utf8_string(), error))
-            return true;
-        ZLOG_ERROR("Cannot start \"%s\": %s.", path, wxString::FromUTF8(error));
-        return false;
-    }
-    case ActionTarget::Refuse:
-        break;
-    }
-    ZLOG_ERROR("Cannot open \"%s\": no such file.", path);
-    return false;
-}
-
-// Folders and addresses (actions 2 and 3).
-bool OpenInBrowser(const wxString& text)
-{
-    const ActionTarget target = BrowserTarget(text);
-    if (target.verdict == ActionTarget::Refuse) {
-        ZLOG_ERROR("Cannot open \"%s\": it is neither a path nor an address.", text);
-        return false;
-    }
-    return OpenWithDesktop(target.target);
-}
-
-// A command line, split by the shell's quoting rules but run without a shell.
-bool RunCommand(const wxString& command)
-{
-    return Spawn(wxCmdLineParser::ConvertStringToArgs(command, wxCMD_LINE_SPLIT_UNIX));
 }
 
 // The Updater, when the build has one: "zyn-updater" in AppDir, not waited for.
@@ -283,6 +199,7 @@ bool ZynUtils::OnInit()
     // The hot key needs its window before ApplySettings grabs it.
     HotkeyManager::SetHotkeyWindow(launcher);
     HotkeyManager::SetGestureShow([this] { ShowLauncher(true); });
+    SetActionRunner([this](int type, const wxString& command) { return ExecuteAction(type, command); });
 
     ApplySettings();
 

@@ -25,7 +25,7 @@
 #include "WindowWatch.h"
 #include "SoundManager.h"
 #include "WriteCases.h"
-#include "ZynWidget.h"
+#include "WidgetRegistry.h"
 #include "zplat/Monitors.h"
 
 using zyntest::Describe;

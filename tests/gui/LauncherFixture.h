@@ -34,6 +34,7 @@
 #include "LaunchWindow.h"
 #include "ListItem.h"
 #include "LogCapture.h"
+#include "MenuFactory.h"
 #include "MenuImpl.h"
 #include "NoticeObject.h"
 #include "NotifyWindow.h"
@@ -209,6 +210,8 @@ protected:
     void SetUp() override
     {
         log = std::make_unique<LogCapture>();
+        // Sub-menus of the launcher's kinds, as the launcher installs them.
+        oldMenuMaker = Menuable::SetMenuMaker(NewMenu);
         zplat::SetClock(&clock);
         PressInterval = 500;
         LockingModeFlag = false;
@@ -235,6 +238,7 @@ protected:
         if (PressTimer)
             PressTimer->Stop();
         zplat::SetClock(nullptr);
+        Menuable::SetMenuMaker(oldMenuMaker);
         // Errors a test expects are caught by a capture of its own.
         EXPECT_TRUE(log->Texts(wxLOG_Error).empty()) << log->Text();
         log.reset();
@@ -559,6 +563,7 @@ protected:
     PointerLog pointer;
     std::vector<wxWindow*> made;
     int spotSide = 1;
+    Menuable::MenuMaker oldMenuMaker = nullptr;
 };
 
 } // namespace zyntest

@@ -18,6 +18,7 @@
 #include <wx/window.h>
 #include <wx/xml/xml.h>
 
+#include "ActionStart.h"
 #include "EditMenu.h"
 #include "Indicator.h"
 #include "LauncherFixture.h"
@@ -97,6 +98,10 @@ protected:
     }
 
     zyntest::TempDir dir;
+    // The rows' commands start as the application starts them, without the application.
+    zyntest::ScopedActionRunner actions{[](int type, const wxString& command) {
+        return type == ACTION_COMMAND && RunCommand(command);
+    }};
 };
 
 TEST_F(ListMenuTest, OpensCentredBesideItsOwner)
@@ -149,6 +154,10 @@ TEST_F(ListMenuTest, ARowLeftWhileItsBoxWasUpShowsItsPlainFace)
     ListMenu* list = Open(2);
     ButtonImpl* row = list->GetItem(1);
     row->SetAction(ACTION_ABOUT, "");
+    zyntest::ScopedActionRunner about([](int, const wxString&) {
+        ShowAboutBox();
+        return true;
+    });
     const wxPoint away = Centre(list->GetItem(2)) + wxPoint(0, 300);
     bool closed = false;
     int turns = 0;
@@ -172,6 +181,21 @@ TEST_F(ListMenuTest, ARowLeftWhileItsBoxWasUpShowsItsPlainFace)
     Sync();
     EXPECT_EQ(row->state, ITEM_STATE_NORMAL);
     EXPECT_EQ(list->GetItem(2)->state, ITEM_STATE_NORMAL);
+}
+
+// A row runs its action through the hook the application sets, and needs no
+// application object for it: what the hook answers is the row's answer.
+TEST_F(ListMenuTest, ARowRunsItsActionThroughTheHook)
+{
+    ListMenu* list = Open(3);
+    zyntest::ScopedActionRunner hook([](int, const wxString& command) { return command.EndsWith("r2"); });
+    Click(Centre(list->GetItem(2)));
+    ASSERT_TRUE(PumpUntil([&] { return !hook.runs.empty(); }));
+    EXPECT_EQ(hook.runs, (std::vector<std::pair<int, std::string>>{{ACTION_COMMAND, "touch " + dir / "r2"}}));
+    EXPECT_TRUE(RanNothing()) << "the hook runs the action, and this one started nothing";
+    EXPECT_TRUE(static_cast<ListItem*>(list->GetItem(2))->Run());
+    EXPECT_FALSE(static_cast<ListItem*>(list->GetItem(1))->Run());
+    EXPECT_EQ(hook.runs.size(), 3u);
 }
 
 TEST_F(ListMenuTest, QuickSecondClickAtTheSameSpotRunsTheRowAgain)

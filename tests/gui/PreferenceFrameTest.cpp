@@ -645,6 +645,8 @@ TEST_F(PreferenceFrameTest, TheAboutPagesLinkWithNoBrowserShowsTheErrorBoxOfTheA
     PreferenceFrame& f = Open();
     ShowPage(PreferenceFrame::ID_TOOL_ABOUT, f.aboutPanel);
     const std::string page = f.aboutPanel->HyperlinkCtrlTavrel->GetURL().utf8_string();
+    // The page runs the address through the hook the application sets to its ExecuteAction.
+    zyntest::ScopedActionRunner actions([](int type, const wxString& command) { return wxGetApp().ExecuteAction(type, command); });
     zyntest::LogCapture capture;
     ClickAndWait(f.aboutPanel->HyperlinkCtrlTavrel, wxEVT_HYPERLINK, false);
     const bool reported = zyntest::PumpUntil([&] { return !capture.Texts(wxLOG_Error).empty(); }, 10000);
@@ -652,6 +654,7 @@ TEST_F(PreferenceFrameTest, TheAboutPagesLinkWithNoBrowserShowsTheErrorBoxOfTheA
     ASSERT_TRUE(reported) << capture.Text();
     EXPECT_EQ(capture.Texts(wxLOG_Error), std::vector<std::string>{"Cannot open \"" + page + "\": xdg-open ended with status 3."});
     EXPECT_TRUE(capture.Contains("xdg-open: no method available for opening '" + page + "'")) << capture.Text();
+    EXPECT_EQ(actions.runs, (std::vector<std::pair<int, std::string>>{{ACTION_URL, page}}));
 }
 
 // A load case: the keys stored before the window opens and what its pages show.

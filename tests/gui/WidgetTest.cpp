@@ -36,6 +36,7 @@
 #include "ScreenProbe.h"
 #include "SystemMonitor.h"
 #include "TestSupport.h"
+#include "WidgetRegistry.h"
 #include "XClient.h"
 #include "ZynObject.h"
 #include "ZynUtils.h"

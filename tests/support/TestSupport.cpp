@@ -331,4 +331,14 @@ int FakeSound::Count(unsigned type) const { return player->PlayCount(type); }
 
 void FakeSound::Reset() { player->played.clear(); }
 
+ScopedActionRunner::ScopedActionRunner(ActionRunner answer) : answer(std::move(answer))
+{
+    old = SetActionRunner([this](int type, const wxString& command) {
+        runs.emplace_back(type, command.utf8_string());
+        return this->answer ? this->answer(type, command) : false;
+    });
+}
+
+ScopedActionRunner::~ScopedActionRunner() { SetActionRunner(std::move(old)); }
+
 } // namespace zyntest

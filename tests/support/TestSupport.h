@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/string.h>
 #include <wx/vector.h>
 
+#include "AppShared.h"
 #include "zplat/Clock.h"
 
 class Picture;
@@ -141,6 +144,23 @@ public:
 
 private:
     zplat::FakeMonitors* monitors; // installed, owned by the platform layer
+};
+
+// Sets the hook through which items and the About page run their actions, for
+// its lifetime (the one before comes back after it): each run is recorded, then
+// answered by answer (false, running nothing, without one).
+class ScopedActionRunner {
+public:
+    explicit ScopedActionRunner(ActionRunner answer = nullptr);
+    ~ScopedActionRunner();
+    ScopedActionRunner(const ScopedActionRunner&) = delete;
+    ScopedActionRunner& operator=(const ScopedActionRunner&) = delete;
+
+    std::vector<std::pair<int, std::string>> runs; // type and command of each run
+
+private:
+    ActionRunner answer;
+    ActionRunner old;
 };
 
 } // namespace zyntest

@@ -8,6 +8,7 @@
 #include "ConfigImpl.h"
 #include "ConfigKeys.h"
 #include "TestSupport.h"
+#include "WidgetRegistry.h"
 #include "ZynWidget.h"
 
 namespace {
