@@ -15,6 +15,7 @@
 // draw handler copies the same stored picture.
 #pragma once
 
+#include "zplat/Stacking.h"
 #include "zplat/Windows.h"
 
 #include "X11Common.h"
@@ -45,6 +46,7 @@ struct Window32 {
     GtkWidget* owner = nullptr;
     bool clipBounding = false; // no compositor: the bounding shape hides transparent pixels
     bool bottom = false;       // kept at the bottom of the stacking order
+    uint64_t raised = 0;       // when the program last showed or raised it
 
     // What the X window has been given.
     WindowRect applied;
@@ -144,31 +146,51 @@ private:
     static bool ShapeUnchanged(const Window32& w);
 
     // ---- stacking (X11WindowStacking.cpp) ----
-    Window32& GroupRoot(Window32& w);
-    bool AtBottom(const Window32& w);
+    // A child of the root as the server reported it.
+    struct RootChild {
+        Window id;
+        bool mapped;
+        bool overrideRedirect;
+    };
+    // A toolkit toplevel of the program (a dialog or frame), or a window of
+    // the helper program, and the child of the root that holds it (itself,
+    // or a window manager's frame).
+    struct DialogWindow {
+        Window client;
+        Window top;
+        bool shown;
+        bool helper;
+    };
+    static constexpr Window kOnTop = ~Window(0);
+    void WatchRoot(Display* d);
+    static Window RootChildOf(const XEvent& ev);
+    RootChild* FindChild(Window id);
+    bool PlaceChild(Window id, Window sibling, bool overrideRedirect);
+    bool RemoveChild(Window id);
+    bool OnRootEvent(const XEvent& ev);
+    static bool IsDialogCandidate(GtkWidget* widget);
+    DialogWindow* FindDialog(Window client);
+    void NoteDialog(Window client, Window top, bool shown, bool helper);
+    void NoteDialogTop(Window client, Window top);
+    void DialogDestroyed(Window window);
+    static gboolean OnAnyMap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);
+    static gboolean OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);
+    void DialogShown(Window client, bool shown);
+    bool AnyDialogShown();
     void Restack(Window32& w);
-    void StackGroupBelow(Display* d, Window sibling);
-    void StackGroupAbove(Display* d, Window sibling);
+    void QueueOrder();
+    static gboolean OnQueuedOrder(gpointer data);
+    std::vector<StackWindow> ServerOrder(Display* d);
+    void PushOrder(bool forced);
     Window Floor(Display* d);
     void WatchClientList(Display* d);
     void OnClientListChange();
     static Window DesktopFloor(Display* d);
     static std::vector<Window> WindowList(Display* d, Window window, Atom property, Atom type);
+    Window32& GroupRoot(Window32& w);
+    bool AtBottom(const Window32& w);
     void Collect(Window32& w);
     static Window TopLevelOf(Display* d, Window xid);
-    Window LowestDialogFrame(Display* d);
-    void ThemedInStackingOrder(Display* d, bool withModal);
-    static bool IsDialogCandidate(GtkWidget* widget);
-    static gboolean OnAnyMap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);
-    void DialogShown(Display* d, Window client);
-    void DialogGone(Display* d, Window client);
-    static gboolean OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);
-
-    // ---- a helper program's windows (X11WindowStacking.cpp) ----
-    void WatchRootChildren(Display* d, bool on);
-    static Window RootChildOf(const XEvent& ev);
-    void OnRootChildMapped(Display* d, Window top);
-    void OnRootChildGone(Display* d, Window top);
     Window HelperClient(Display* d, Window top);
     static long PidOf(Display* d, Window w, Atom pidAtom);
 
@@ -177,12 +199,7 @@ private:
     void OnCompositorChange(bool now);
 
     std::vector<std::unique_ptr<Window32>> windows;
-    std::vector<Window> dialogs; // client windows of the program's shown dialogs and frames
-    std::vector<Window> group, stackList, frames;
     bool filtering = false;
-    Atom clientListAtom = 0; // watched once the floor was first asked for
-    Window floor = 0;
-    bool floorKnown = false;
     gulong mapHook = 0;
     gulong unmapHook = 0;
 
@@ -191,16 +208,20 @@ private:
     int fixesEventBase = -1;
     bool composited = false;
 
-    // A helper program's windows shown now: each client window and the
-    // child of the root that holds it (itself, or a window manager's frame).
-    struct HelperWindow {
-        Window client;
-        Window top;
-    };
+    // Stacking: the root's children as the server reported them (bottom
+    // first), the program's dialogs, the desktop's own window.
+    std::vector<RootChild> rootOrder;
+    bool rootKnown = false;
+    bool rootChildrenOurs = false; // selected by this service: the toolkit never asked for these events
+    std::vector<DialogWindow> dialogs;
     int helperPid = 0;
-    std::vector<HelperWindow> helperWindows;
-    bool rootChildrenSelected = false; // by this service, now
-    bool rootChildrenOurs = false;     // by this service, ever: the toolkit never asked for these events
+    uint64_t raiseClock = 0;       // counts the program's shows and raises
+    std::vector<Window> group;     // the windows of the show or raise at hand
+    guint orderQueued = 0;
+    int followingRestacks = 0;
+    Atom clientListAtom = 0; // watched once the floor was first asked for
+    Window floor = 0;
+    bool floorKnown = false;
 };
 
 } // namespace zplat::x11

@@ -1,22 +1,40 @@
-// Stacking in the window service on X11. X11 keeps no owner relation between
-// override-redirect windows, so the service restacks owned windows above
-// their owner after every map and raise. Toolkit dialogs and frames of the
-// program are managed windows, which the window manager keeps below
-// override-redirect ones; while one is shown, the themed windows are stacked
-// just below it, and go back on top when the last one hides. Desktop widgets
-// are the exception: lowered once, their group stays at the bottom, just
-// above the desktop's own window. The windows of a helper program the
-// program started (the Updater) count as its dialogs.
+// Stacking in the window service on X11, kept as i3 keeps its layout: the
+// service follows the server's own events about the root's children (create,
+// map, unmap, configure with the sibling below, reparent, destroy), asks one
+// pure function (zplat/Stacking.h) for the order it wants from what the
+// server reported, and restacks its themed windows wherever the server's
+// order differs. A window manager restacking its frames (a dialog's frame
+// sent below the launcher when its child dialog closes) is seen and put
+// right as it happens; nothing rests on the program's own idea of the order.
+//
+// The rules themselves live in that function: owned windows above their
+// owners, the themed windows just below the lowest shown dialog of the
+// program (its toolkit toplevels, and the windows of a helper program it
+// started: the Updater), the modal alert on top, the desktop widgets at the
+// bottom just above the desktop's own window. What the program adds is when
+// it last showed or raised each themed window: later ones stand higher.
 #include "X11WindowService.h"
+
+#include "zplat/Stacking.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace zplat::x11 {
+
+namespace {
+
+// Restacks that follow the server's events in a row, with no show or raise of
+// the program between them and the wanted order never reached: past this, a
+// window manager that answers every restack with one of its own is left alone.
+constexpr int kMaxFollowingRestacks = 16;
+
+} // namespace
 
 bool X11WindowService::SetOwner(void* handle, void* owner)
 {
@@ -54,104 +72,426 @@ void X11WindowService::Lower(void* handle)
 
 void X11WindowService::SetHelperProcess(int pid)
 {
-    Display* d = x11::GetDisplay();
-    if (!d || pid == helperPid)
+    if (!x11::GetDisplay() || pid == helperPid)
         return;
     InstallHooks();
     helperPid = pid;
-    WatchRootChildren(d, pid != 0);
-    if (!pid) {
-        for (const HelperWindow& h : std::exchange(helperWindows, {}))
-            DialogGone(d, h.client);
+    if (pid)
+        return;
+    const auto helper = [](const DialogWindow& dialog) { return dialog.helper; };
+    if (std::any_of(dialogs.begin(), dialogs.end(), helper)) {
+        dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(), helper), dialogs.end());
+        PushOrder(false);
     }
 }
 
-// The first window of w's owner chain.
-Window32& X11WindowService::GroupRoot(Window32& w)
+// ---- the root's children as the server reports them ----
+
+// From now on the server reports the life of the root's children to this
+// connection; their order and state now are read once, with the start.
+void X11WindowService::WatchRoot(Display* d)
 {
-    Window32* root = &w;
-    while (Window32* o = Find(root->owner))
-        root = o;
-    return *root;
+    const Window rootWindow = DefaultRootWindow(d);
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(d, rootWindow, &attrs))
+        return;
+    // What the toolkit selected on the root stays; when it asked for these
+    // events itself, they are its too.
+    rootChildrenOurs = !(attrs.your_event_mask & SubstructureNotifyMask);
+    if (rootChildrenOurs)
+        XSelectInput(d, rootWindow, attrs.your_event_mask | SubstructureNotifyMask);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    rootOrder.clear();
+    x11::ErrorTrap trap; // children may go away while they are asked
+    if (XQueryTree(d, rootWindow, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes child{};
+            if (XGetWindowAttributes(d, children[i], &child))
+                rootOrder.push_back({children[i], child.map_state != IsUnmapped, child.override_redirect != 0});
+        }
+        if (children)
+            XFree(children);
+    }
+    rootKnown = true;
 }
 
-// Whether w or one of its owners was lowered.
-bool X11WindowService::AtBottom(const Window32& w)
+// The root's child that an event about the root's children is about; 0
+// for any other event.
+Window X11WindowService::RootChildOf(const XEvent& ev)
 {
-    for (const Window32* o = &w; o; o = Find(o->owner))
-        if (o->bottom)
+    const Window root = DefaultRootWindow(ev.xany.display);
+    if (ev.xany.window != root)
+        return 0;
+    Window child = 0;
+    switch (ev.type) {
+    case MapNotify: child = ev.xmap.window; break;
+    case UnmapNotify: child = ev.xunmap.window; break;
+    case DestroyNotify: child = ev.xdestroywindow.window; break;
+    case CreateNotify: child = ev.xcreatewindow.window; break;
+    case ConfigureNotify: child = ev.xconfigure.window; break;
+    case ReparentNotify: child = ev.xreparent.window; break;
+    case GravityNotify: child = ev.xgravity.window; break;
+    case CirculateNotify: child = ev.xcirculate.window; break;
+    default: return 0;
+    }
+    return child == root ? 0 : child;
+}
+
+X11WindowService::RootChild* X11WindowService::FindChild(Window id)
+{
+    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+    return it == rootOrder.end() ? nullptr : &*it;
+}
+
+// Puts the child directly above sibling (at the bottom for 0, on top for
+// kOnTop), adding it when it is not known yet; true when that changed the order.
+bool X11WindowService::PlaceChild(Window id, Window sibling, bool overrideRedirect)
+{
+    RootChild child{id, false, overrideRedirect};
+    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+    const bool known = it != rootOrder.end();
+    if (known) {
+        const Window below = it == rootOrder.begin() ? 0 : (it - 1)->id;
+        it->overrideRedirect = overrideRedirect;
+        if (sibling == below || (sibling == kOnTop && it + 1 == rootOrder.end()))
+            return false;
+        child = *it;
+        rootOrder.erase(it);
+    }
+    auto at = rootOrder.end();
+    if (sibling == 0)
+        at = rootOrder.begin();
+    else if (sibling != kOnTop)
+        if (auto s = std::find_if(rootOrder.begin(), rootOrder.end(), [sibling](const RootChild& c) { return c.id == sibling; });
+            s != rootOrder.end())
+            at = s + 1;
+    rootOrder.insert(at, child);
+    return true;
+}
+
+bool X11WindowService::RemoveChild(Window id)
+{
+    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+    if (it == rootOrder.end())
+        return false;
+    const bool mapped = it->mapped;
+    rootOrder.erase(it);
+    return mapped;
+}
+
+// An event about a root's child: the order and states follow it, and the
+// order is put right after the events in hand when it changed. True when the
+// event was the service's alone (the toolkit never asked for it).
+bool X11WindowService::OnRootEvent(const XEvent& ev)
+{
+    const Window child = rootKnown ? RootChildOf(ev) : 0;
+    if (!child)
+        return false;
+    Display* d = ev.xany.display;
+    bool changed = false;
+    switch (ev.type) {
+    case CreateNotify:
+        PlaceChild(child, kOnTop, ev.xcreatewindow.override_redirect); // unmapped: the order is as it was
+        break;
+    case DestroyNotify:
+        changed = RemoveChild(child);
+        DialogDestroyed(child);
+        break;
+    case MapNotify: {
+        if (!FindChild(child))
+            PlaceChild(child, kOnTop, ev.xmap.override_redirect);
+        RootChild* c = FindChild(child);
+        c->overrideRedirect = ev.xmap.override_redirect;
+        changed = !c->mapped;
+        c->mapped = true;
+        if (helperPid && !ev.xmap.override_redirect && !FindXid(child))
+            if (const Window client = HelperClient(d, child))
+                NoteDialog(client, child, true, true);
+        break;
+    }
+    case UnmapNotify:
+        if (RootChild* c = FindChild(child)) {
+            changed = c->mapped;
+            c->mapped = false;
+        }
+        break;
+    case ConfigureNotify:
+        changed = PlaceChild(child, ev.xconfigure.above, ev.xconfigure.override_redirect);
+        break;
+    case CirculateNotify: {
+        const RootChild* c = FindChild(child);
+        changed = PlaceChild(child, ev.xcirculate.place == PlaceOnTop ? kOnTop : 0, c && c->overrideRedirect);
+        break;
+    }
+    case ReparentNotify:
+        changed = true;
+        if (ev.xreparent.parent == DefaultRootWindow(d)) {
+            PlaceChild(child, kOnTop, ev.xreparent.override_redirect);
+            NoteDialogTop(child, child);
+        } else {
+            RemoveChild(child);
+            // A toolkit window of the program put in a window manager's frame.
+            if (gdk_x11_window_lookup_for_display(gdk_x11_lookup_xdisplay(d), child))
+                NoteDialogTop(child, FindChild(ev.xreparent.parent) ? ev.xreparent.parent : TopLevelOf(d, ev.xreparent.parent));
+        }
+        break;
+    default:
+        break;
+    }
+    if (changed)
+        QueueOrder();
+    return rootChildrenOurs;
+}
+
+// ---- the program's dialogs ----
+
+// A toolkit toplevel of the program; not the tray icon's plug, which lives
+// inside the tray host's window (another program's, below the themed ones).
+bool X11WindowService::IsDialogCandidate(GtkWidget* widget)
+{
+    return GTK_IS_WINDOW(widget) && !GTK_IS_PLUG(widget) &&
+           gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
+}
+
+X11WindowService::DialogWindow* X11WindowService::FindDialog(Window client)
+{
+    auto it = std::find_if(dialogs.begin(), dialogs.end(), [client](const DialogWindow& w) { return w.client == client; });
+    return it == dialogs.end() ? nullptr : &*it;
+}
+
+// Records that client is a dialog, held by the root's child top, and shown or not.
+void X11WindowService::NoteDialog(Window client, Window top, bool shown, bool helper)
+{
+    DialogWindow* dialog = FindDialog(client);
+    if (!dialog) {
+        dialogs.push_back({client, top, shown, helper});
+        return;
+    }
+    dialog->top = top;
+    dialog->shown = shown;
+}
+
+// The root's child that holds a toolkit window of the program changed (a
+// window manager framed it, or gave it back to the root).
+void X11WindowService::NoteDialogTop(Window client, Window top)
+{
+    if (DialogWindow* dialog = FindDialog(client))
+        dialog->top = top;
+    else
+        dialogs.push_back({client, top, false, false});
+}
+
+void X11WindowService::DialogDestroyed(Window window)
+{
+    dialogs.erase(std::remove_if(dialogs.begin(), dialogs.end(),
+                                 [window](const DialogWindow& w) { return w.client == window || (w.helper && w.top == window); }),
+                  dialogs.end());
+}
+
+gboolean X11WindowService::OnAnyMap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data)
+{
+    auto* self = static_cast<X11WindowService*>(data);
+    GtkWidget* widget = count > 0 ? GTK_WIDGET(g_value_get_object(&params[0])) : nullptr;
+    if (!widget || !IsDialogCandidate(widget) || self->Find(widget))
+        return TRUE;
+    self->DialogShown(x11::GetWindow(widget), true);
+    return TRUE;
+}
+
+gboolean X11WindowService::OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data)
+{
+    auto* self = static_cast<X11WindowService*>(data);
+    GtkWidget* widget = count > 0 ? GTK_WIDGET(g_value_get_object(&params[0])) : nullptr;
+    if (!widget || !IsDialogCandidate(widget) || self->Find(widget))
+        return TRUE;
+    self->DialogShown(x11::GetWindow(widget), false);
+    return TRUE;
+}
+
+// A dialog of the program was shown or hidden: the order is put right at once.
+void X11WindowService::DialogShown(Window client, bool shown)
+{
+    Display* d = x11::GetDisplay();
+    if (!d || !client)
+        return;
+    const DialogWindow* known = FindDialog(client);
+    if (!known && !shown)
+        return;
+    // Without a window manager the dialog is a child of the root itself.
+    const Window top = known ? known->top : FindChild(client) ? client : TopLevelOf(d, client);
+    NoteDialog(client, top, shown, false);
+    PushOrder(false);
+}
+
+bool X11WindowService::AnyDialogShown()
+{
+    for (const DialogWindow& dialog : dialogs)
+        if (const RootChild* top = dialog.shown ? FindChild(dialog.top) : nullptr; top && top->mapped)
             return true;
     return false;
 }
 
-// Puts w and the mapped windows it owns (each above its owner) on top, or
-// just below the lowest shown dialog of the program; a modal window always on
-// top; a lowered group goes back to the bottom as a whole.
+// ---- the order ----
+
+// The program showed, raised or lowered w: w and the shown windows it owns
+// stand higher than every window shown or raised before, and go where the
+// rules put them at once (the toolkit's show raised w to the very top).
 void X11WindowService::Restack(Window32& w)
 {
-    Display* d = x11::GetDisplay();
-    if (!d || !w.xid)
-        return;
     group.clear();
-    if (AtBottom(w)) {
-        Window32& root = GroupRoot(w);
-        if (!root.xid)
-            return;
-        Collect(root);
-        StackGroupAbove(d, Floor(d));
-        XFlush(d);
+    Collect(AtBottom(w) ? GroupRoot(w) : w);
+    for (Window xid : group)
+        if (Window32* member = FindXid(xid))
+            member->raised = ++raiseClock;
+    PushOrder(true);
+}
+
+void X11WindowService::QueueOrder()
+{
+    if (!orderQueued)
+        orderQueued = g_idle_add_full(G_PRIORITY_HIGH_IDLE, &X11WindowService::OnQueuedOrder, this, nullptr);
+}
+
+gboolean X11WindowService::OnQueuedOrder(gpointer data)
+{
+    auto* self = static_cast<X11WindowService*>(data);
+    self->orderQueued = 0;
+    self->PushOrder(false);
+    return G_SOURCE_REMOVE;
+}
+
+// What the server reported, as the order's rules take it: the root's
+// children bottom first; themed windows the server has not reported yet (made
+// in this turn) on top, where it puts new and raised windows.
+std::vector<StackWindow> X11WindowService::ServerOrder(Display* d)
+{
+    std::unordered_map<Window, const Window32*> themed;
+    bool lowered = false;
+    for (const auto& w : windows)
+        if (w->xid && (gtk_widget_get_mapped(w->widget) || w->mappedFilled)) {
+            themed.emplace(w->xid, w.get());
+            lowered = lowered || AtBottom(*w);
+        }
+    const Window desktop = lowered ? Floor(d) : 0;
+    std::vector<StackWindow> order;
+    order.reserve(rootOrder.size() + 1);
+    const auto addThemed = [&](const Window32& w) {
+        StackWindow s;
+        s.id = w.xid;
+        s.role = StackRole::Themed;
+        s.shown = s.overrideRedirect = true;
+        s.kind = w.kind;
+        const Window32* owner = Find(w.owner);
+        s.owner = owner ? owner->xid : 0;
+        s.lowered = AtBottom(w);
+        s.raised = w.raised;
+        order.push_back(s);
+    };
+    for (const RootChild& c : rootOrder) {
+        if (auto it = themed.find(c.id); it != themed.end()) {
+            addThemed(*it->second);
+            themed.erase(it);
+            continue;
+        }
+        StackWindow s;
+        s.id = c.id;
+        s.shown = c.mapped;
+        s.overrideRedirect = c.overrideRedirect;
+        if (c.id == desktop)
+            s.role = StackRole::Desktop;
+        for (const DialogWindow& dialog : dialogs)
+            if (dialog.top == c.id) {
+                s.role = StackRole::Dialog;
+                s.shown = c.mapped && dialog.shown;
+            }
+        order.push_back(s);
+    }
+    for (const auto& w : windows)
+        if (themed.count(w->xid))
+            addThemed(*w);
+    return order;
+}
+
+// Restacks the themed windows that stand where the rules do not want them;
+// with forced, the windows of `group` are restacked wherever they stand.
+void X11WindowService::PushOrder(bool forced)
+{
+    Display* d = x11::GetDisplay();
+    if (!d || !rootKnown)
+        return;
+    if (forced)
+        followingRestacks = 0;
+    else if (followingRestacks >= kMaxFollowingRestacks)
+        return; // a window manager that answers every restack with one of its own is left alone
+    const std::vector<StackWindow> server = ServerOrder(d);
+    const std::vector<uint64_t> wanted = WantedStackOrder(server);
+    // The order of the windows that take part, as it is and as it is made.
+    std::vector<uint64_t> now;
+    std::vector<uint64_t> movable;
+    for (const StackWindow& w : server)
+        if (TakesPart(w)) {
+            now.push_back(w.id);
+            if (w.role == StackRole::Themed)
+                movable.push_back(w.id);
+        }
+    const auto isMovable = [&](uint64_t id) { return std::find(movable.begin(), movable.end(), id) != movable.end(); };
+    const auto below = [&](uint64_t id) -> uint64_t {
+        auto it = std::find(now.begin(), now.end(), id);
+        return it == now.begin() || it == now.end() ? 0 : *(it - 1);
+    };
+    const auto move = [&](uint64_t id, uint64_t above) { // above: 0 bottom, kOnTop top
+        now.erase(std::find(now.begin(), now.end(), id));
+        auto at = above == kOnTop ? now.end() : above == 0 ? now.begin() : std::find(now.begin(), now.end(), above) + 1;
+        now.insert(at, id);
+    };
+    bool pushed = false, raising = false;
+    x11::ErrorTrap trap; // a sibling may be gone already
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const Window id = static_cast<Window>(wanted[i]);
+        if (!isMovable(id))
+            continue;
+        const bool mustMove = (forced && std::find(group.begin(), group.end(), id) != group.end()) ||
+                              below(id) != (i ? wanted[i - 1] : 0);
+        // Nothing that stays put is wanted above it: it goes on top, and so
+        // does every window after it.
+        if (std::all_of(wanted.begin() + static_cast<long>(i) + 1, wanted.end(), isMovable)) {
+            if (raising || mustMove) {
+                XRaiseWindow(d, id);
+                move(id, kOnTop);
+                raising = pushed = true;
+            }
+            continue;
+        }
+        if (!mustMove)
+            continue;
+        XWindowChanges changes{};
+        if (i > 0) {
+            changes.sibling = static_cast<Window>(wanted[i - 1]);
+            changes.stack_mode = Above;
+            XConfigureWindow(d, id, CWSibling | CWStackMode, &changes);
+            move(id, wanted[i - 1]);
+        } else if (!isMovable(wanted[1])) {
+            changes.sibling = static_cast<Window>(wanted[1]);
+            changes.stack_mode = Below;
+            XConfigureWindow(d, id, CWSibling | CWStackMode, &changes);
+            move(id, 0);
+        } else {
+            XLowerWindow(d, id);
+            move(id, 0);
+        }
+        pushed = true;
+    }
+    if (!pushed) {
+        followingRestacks = 0; // the server's order is the wanted one
         return;
     }
-    Collect(w);
-    const Window dialog = w.kind == WindowKind::Modal ? 0 : LowestDialogFrame(d);
-    if (dialog) {
-        // A modal window owned by this one stays above the dialogs, over its owner.
-        std::vector<Window> modal;
-        group.erase(std::remove_if(group.begin(), group.end(),
-                                   [&](Window xid) {
-                                       const Window32* o = FindXid(xid);
-                                       if (!o || o->kind != WindowKind::Modal)
-                                           return false;
-                                       modal.push_back(xid);
-                                       return true;
-                                   }),
-                    group.end());
-        StackGroupBelow(d, dialog);
-        for (Window xid : modal)
-            XRaiseWindow(d, xid);
-    } else {
-        for (Window xid : group)
-            XRaiseWindow(d, xid);
-    }
+    if (!forced)
+        ++followingRestacks;
     XFlush(d);
 }
 
-// Stacks `group` (bottom first) directly below sibling, keeping its order.
-void X11WindowService::StackGroupBelow(Display* d, Window sibling)
-{
-    stackList.assign(1, sibling);
-    for (auto it = group.rbegin(); it != group.rend(); ++it)
-        stackList.push_back(*it);
-    XRestackWindows(d, stackList.data(), static_cast<int>(stackList.size()));
-}
-
-// Stacks `group` (bottom first) directly above sibling, or at the very
-// bottom when sibling is 0.
-void X11WindowService::StackGroupAbove(Display* d, Window sibling)
-{
-    x11::ErrorTrap trap; // the sibling may be gone already
-    for (Window xid : group) {
-        if (sibling) {
-            XWindowChanges changes{};
-            changes.sibling = sibling;
-            changes.stack_mode = Above;
-            XConfigureWindow(d, xid, CWSibling | CWStackMode, &changes);
-        } else {
-            XLowerWindow(d, xid);
-        }
-        sibling = xid;
-    }
-}
+// ---- the desktop's own window ----
 
 // DesktopFloor, asked of the server only when the window manager's client
 // list has changed since: the lowered widgets restack on every close of the
@@ -178,21 +518,11 @@ void X11WindowService::WatchClientList(Display* d)
         XSelectInput(d, DefaultRootWindow(d), attrs.your_event_mask | PropertyChangeMask);
 }
 
-// A desktop window came or went: the lowered groups go back onto the
-// (new) floor.
+// A desktop window came or went: the lowered groups go back onto the (new) floor.
 void X11WindowService::OnClientListChange()
 {
     floorKnown = false;
-    std::vector<Window32*> roots;
-    for (auto& w : windows) {
-        if (!w->bottom)
-            continue;
-        Window32& root = GroupRoot(*w);
-        if (root.xid && gtk_widget_get_mapped(root.widget) && std::find(roots.begin(), roots.end(), &root) == roots.end())
-            roots.push_back(&root);
-    }
-    for (Window32* root : roots)
-        Restack(*root);
+    QueueOrder();
 }
 
 // The top-most window manager frame of a desktop window (the one that
@@ -251,6 +581,25 @@ std::vector<Window> X11WindowService::WindowList(Display* d, Window window, Atom
     return list;
 }
 
+// The first window of w's owner chain.
+Window32& X11WindowService::GroupRoot(Window32& w)
+{
+    Window32* root = &w;
+    while (Window32* o = Find(root->owner))
+        root = o;
+    return *root;
+}
+
+// Whether w or one of its owners was lowered.
+bool X11WindowService::AtBottom(const Window32& w)
+{
+    for (const Window32* o = &w; o; o = Find(o->owner))
+        if (o->bottom)
+            return true;
+    return false;
+}
+
+// w and the mapped windows it owns, owners first, into `group`.
 void X11WindowService::Collect(Window32& w)
 {
     if (std::find(group.begin(), group.end(), w.xid) != group.end())
@@ -261,6 +610,7 @@ void X11WindowService::Collect(Window32& w)
             Collect(*other);
 }
 
+// The root's child that holds xid (itself, or a window manager's frame), asked of the server.
 Window X11WindowService::TopLevelOf(Display* d, Window xid)
 {
     x11::ErrorTrap trap; // the window may be gone already
@@ -276,168 +626,7 @@ Window X11WindowService::TopLevelOf(Display* d, Window xid)
     return 0;
 }
 
-// The bottom-most window manager frame of the program's shown dialogs.
-Window X11WindowService::LowestDialogFrame(Display* d)
-{
-    if (dialogs.empty())
-        return 0;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return 0;
-    frames.clear();
-    for (Window dialog : dialogs)
-        if (Window frame = TopLevelOf(d, dialog))
-            frames.push_back(frame);
-    Window lowest = 0;
-    for (unsigned i = 0; i < count && !lowest; ++i)
-        if (std::find(frames.begin(), frames.end(), children[i]) != frames.end())
-            lowest = children[i];
-    if (children)
-        XFree(children);
-    return lowest;
-}
-
-// Themed windows in their present stacking order, bottom first; modal
-// ones only when asked (they stay above a dialog that comes later);
-// lowered groups stay where they are.
-void X11WindowService::ThemedInStackingOrder(Display* d, bool withModal)
-{
-    group.clear();
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i)
-        if (Window32* w = FindXid(children[i]);
-            w && gtk_widget_get_mapped(w->widget) && !AtBottom(*w) && (withModal || w->kind != WindowKind::Modal))
-            group.push_back(children[i]);
-    if (children)
-        XFree(children);
-}
-
-// A toolkit toplevel of the program; not the tray icon's plug, which lives
-// inside the tray host's window (another program's, below the themed ones).
-bool X11WindowService::IsDialogCandidate(GtkWidget* widget)
-{
-    return GTK_IS_WINDOW(widget) && !GTK_IS_PLUG(widget) &&
-           gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
-}
-
-gboolean X11WindowService::OnAnyMap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data)
-{
-    auto* self = static_cast<X11WindowService*>(data);
-    GtkWidget* widget = count > 0 ? GTK_WIDGET(g_value_get_object(&params[0])) : nullptr;
-    Display* d = x11::GetDisplay();
-    if (!d || !widget || !IsDialogCandidate(widget) || self->Find(widget))
-        return TRUE;
-    const Window xid = x11::GetWindow(widget);
-    if (!xid)
-        return TRUE;
-    self->DialogShown(d, xid);
-    return TRUE;
-}
-
-// Everything themed that stands above the new dialog goes just below it.
-void X11WindowService::DialogShown(Display* d, Window client)
-{
-    if (std::find(dialogs.begin(), dialogs.end(), client) == dialogs.end())
-        dialogs.push_back(client);
-    if (const Window frame = LowestDialogFrame(d)) {
-        ThemedInStackingOrder(d, false);
-        StackGroupBelow(d, frame);
-        XFlush(d);
-    }
-}
-
-// After the last dialog the themed windows go back on top, in the same order.
-void X11WindowService::DialogGone(Display* d, Window client)
-{
-    auto it = std::find(dialogs.begin(), dialogs.end(), client);
-    if (it == dialogs.end())
-        return;
-    dialogs.erase(it);
-    if (dialogs.empty()) {
-        ThemedInStackingOrder(d, true);
-        for (Window w : group)
-            XRaiseWindow(d, w);
-        XFlush(d);
-    }
-}
-
-gboolean X11WindowService::OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data)
-{
-    auto* self = static_cast<X11WindowService*>(data);
-    GtkWidget* widget = count > 0 ? GTK_WIDGET(g_value_get_object(&params[0])) : nullptr;
-    Display* d = x11::GetDisplay();
-    if (!d || !widget || !IsDialogCandidate(widget))
-        return TRUE;
-    self->DialogGone(d, x11::GetWindow(widget));
-    return TRUE;
-}
-
-// Maps and unmaps of the root's children reach this connection while on
-// (the whole of every other window's life would wake the program);
-// what the toolkit selected on the root stays.
-void X11WindowService::WatchRootChildren(Display* d, bool on)
-{
-    if (on == rootChildrenSelected)
-        return;
-    XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(d, DefaultRootWindow(d), &attrs))
-        return;
-    if (on && (attrs.your_event_mask & SubstructureNotifyMask))
-        return; // the toolkit's own selection: its events are its too
-    XSelectInput(d, DefaultRootWindow(d),
-                 on ? attrs.your_event_mask | SubstructureNotifyMask : attrs.your_event_mask & ~SubstructureNotifyMask);
-    XFlush(d);
-    rootChildrenSelected = on;
-    rootChildrenOurs = true;
-}
-
-// The root's child that an event about the root's children is about; 0
-// for any other event.
-Window X11WindowService::RootChildOf(const XEvent& ev)
-{
-    const Window root = DefaultRootWindow(ev.xany.display);
-    if (ev.xany.window != root)
-        return 0;
-    Window child = 0;
-    switch (ev.type) {
-    case MapNotify: child = ev.xmap.window; break;
-    case UnmapNotify: child = ev.xunmap.window; break;
-    case DestroyNotify: child = ev.xdestroywindow.window; break;
-    case CreateNotify: child = ev.xcreatewindow.window; break;
-    case ConfigureNotify: child = ev.xconfigure.window; break;
-    case ReparentNotify: child = ev.xreparent.window; break;
-    case GravityNotify: child = ev.xgravity.window; break;
-    case CirculateNotify: child = ev.xcirculate.window; break;
-    default: return 0;
-    }
-    return child == root ? 0 : child;
-}
-
-// A child of the root was mapped: when it is a window of the helper, or a
-// window manager's frame of one, it is a dialog of the program now.
-void X11WindowService::OnRootChildMapped(Display* d, Window top)
-{
-    if (FindXid(top))
-        return;
-    if (const Window client = HelperClient(d, top)) {
-        helperWindows.push_back({client, top});
-        DialogShown(d, client);
-    }
-}
-
-void X11WindowService::OnRootChildGone(Display* d, Window top)
-{
-    auto it = std::find_if(helperWindows.begin(), helperWindows.end(), [top](const HelperWindow& h) { return h.top == top; });
-    if (it == helperWindows.end())
-        return;
-    const Window client = it->client;
-    helperWindows.erase(it);
-    DialogGone(d, client);
-}
+// ---- a helper program's windows ----
 
 // The window of the helper in top's tree (top itself, or the client in a
 // window manager's frame); 0 when there is none.

@@ -26,6 +26,8 @@ X11WindowService::~X11WindowService()
         g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), mapHook);
     if (unmapHook)
         g_signal_remove_emission_hook(g_signal_lookup("unmap-event", GTK_TYPE_WIDGET), unmapHook);
+    if (orderQueued)
+        g_source_remove(orderQueued);
 }
 
 bool X11WindowService::Prepare(void* handle, WindowKind kind)
@@ -143,10 +145,10 @@ bool X11WindowService::MapFilled(void* handle)
         XMoveResizeWindow(d, w->xid, r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
     }
     XSetWindowBackground(d, w->xid, w->colour);
+    w->mappedFilled = true;
     Restack(*w); // on top before it maps: no restack after its first frame
     XMapWindow(d, w->xid);
     w->contentOnScreen = true;
-    w->mappedFilled = true;
     XFlush(d);
     return true;
 }
@@ -188,6 +190,8 @@ void X11WindowService::InstallHooks()
         if (GdkScreen* screen = gdk_screen_get_default())
             gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"));
         WatchCompositor();
+        if (Display* d = x11::GetDisplay())
+            WatchRoot(d);
     }
     if (!mapHook) {
         mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
@@ -291,7 +295,7 @@ void X11WindowService::OnMap(GtkWidget* widget, gpointer data)
         // its background, which later exposures need. That show also
         // raised it to the very top, above a dialog it must stay below.
         XSetWindowBackground(d, w->xid, w->colour);
-        if (!self->dialogs.empty())
+        if (self->AnyDialogShown())
             self->Restack(*w);
     } else {
         if (!w->contentOnScreen)
@@ -317,18 +321,10 @@ GdkFilterReturn X11WindowService::Filter(GdkXEvent* xevent, GdkEvent*, gpointer 
             self->OnCompositorChange(notify->subtype == XFixesSetSelectionOwnerNotify && notify->owner != None);
         return GDK_FILTER_CONTINUE;
     }
-    if (const Window child = self->helperPid || self->rootChildrenOurs ? RootChildOf(*ev) : 0) {
-        if (self->helperPid && ev->type == MapNotify && !ev->xmap.override_redirect)
-            self->OnRootChildMapped(ev->xany.display, child);
-        else if (ev->type == UnmapNotify || ev->type == DestroyNotify)
-            self->OnRootChildGone(ev->xany.display, child);
-        if (self->rootChildrenOurs)
-            return GDK_FILTER_REMOVE; // selected here, not by the toolkit
-    }
-    if (ev->type == DestroyNotify) {
-        auto& list = self->dialogs;
-        list.erase(std::remove(list.begin(), list.end(), ev->xdestroywindow.window), list.end());
-    }
+    if (self->OnRootEvent(*ev))
+        return GDK_FILTER_REMOVE; // selected by the service, not by the toolkit
+    if (ev->type == DestroyNotify)
+        self->DialogDestroyed(ev->xdestroywindow.window);
     if (ev->type == CompletionType(ev->xany.display)) {
         self->OnCompletion(*reinterpret_cast<XShmCompletionEvent*>(ev));
         return GDK_FILTER_REMOVE;
