@@ -164,6 +164,7 @@ private:
     static constexpr Window kOnTop = ~Window(0);
     void WatchRoot(Display* d);
     static Window RootChildOf(const XEvent& ev);
+    std::vector<RootChild>::iterator ChildAt(Window id);
     RootChild* FindChild(Window id);
     bool PlaceChild(Window id, Window sibling, bool overrideRedirect);
     bool RemoveChild(Window id);

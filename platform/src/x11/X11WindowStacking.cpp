@@ -138,20 +138,24 @@ Window X11WindowService::RootChildOf(const XEvent& ev)
     return child == root ? 0 : child;
 }
 
+std::vector<X11WindowService::RootChild>::iterator X11WindowService::ChildAt(Window id)
+{
+    return std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+}
+
 X11WindowService::RootChild* X11WindowService::FindChild(Window id)
 {
-    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+    auto it = ChildAt(id);
     return it == rootOrder.end() ? nullptr : &*it;
 }
 
 // Puts the child directly above sibling (at the bottom for 0, on top for
-// kOnTop), adding it when it is not known yet; true when that changed the order.
+// kOnTop or a sibling not known), adding it when it is not known yet; true
+// when that changed the order.
 bool X11WindowService::PlaceChild(Window id, Window sibling, bool overrideRedirect)
 {
     RootChild child{id, false, overrideRedirect};
-    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
-    const bool known = it != rootOrder.end();
-    if (known) {
+    if (auto it = ChildAt(id); it != rootOrder.end()) {
         const Window below = it == rootOrder.begin() ? 0 : (it - 1)->id;
         it->overrideRedirect = overrideRedirect;
         if (sibling == below || (sibling == kOnTop && it + 1 == rootOrder.end()))
@@ -159,20 +163,17 @@ bool X11WindowService::PlaceChild(Window id, Window sibling, bool overrideRedire
         child = *it;
         rootOrder.erase(it);
     }
-    auto at = rootOrder.end();
-    if (sibling == 0)
-        at = rootOrder.begin();
-    else if (sibling != kOnTop)
-        if (auto s = std::find_if(rootOrder.begin(), rootOrder.end(), [sibling](const RootChild& c) { return c.id == sibling; });
-            s != rootOrder.end())
-            at = s + 1;
+    auto at = rootOrder.begin();
+    if (sibling != 0 && (at = ChildAt(sibling)) != rootOrder.end())
+        ++at;
     rootOrder.insert(at, child);
     return true;
 }
 
+// Takes the child out of the order; true when it was shown.
 bool X11WindowService::RemoveChild(Window id)
 {
-    auto it = std::find_if(rootOrder.begin(), rootOrder.end(), [id](const RootChild& c) { return c.id == id; });
+    auto it = ChildAt(id);
     if (it == rootOrder.end())
         return false;
     const bool mapped = it->mapped;
@@ -192,7 +193,10 @@ bool X11WindowService::OnRootEvent(const XEvent& ev)
     bool changed = false;
     switch (ev.type) {
     case CreateNotify:
-        PlaceChild(child, kOnTop, ev.xcreatewindow.override_redirect); // unmapped: the order is as it was
+        // New and unmapped, on top: the order of the shown windows is as it was.
+        // One made while the root was first read is known already.
+        if (!FindChild(child))
+            PlaceChild(child, kOnTop, ev.xcreatewindow.override_redirect);
         break;
     case DestroyNotify:
         changed = RemoveChild(child);
