@@ -154,6 +154,21 @@ std::string SteadyDigest(const wxRect& r)
     return now;
 }
 
+// Where the window titled title comes to rest: its place once five readings
+// in a row agree (an easing animation's last steps are a pixel or less apart).
+wxRect SteadyPlace(const std::string& title)
+{
+    wxRect last;
+    int same = 0;
+    WaitUntil([&] {
+        const wxRect now = Shown(title);
+        same = !now.IsEmpty() && now == last ? same + 1 : 0;
+        last = now;
+        return same == 4;
+    });
+    return last;
+}
+
 std::string BuildDir() { return std::filesystem::path(ZYN_BIN_DIR).parent_path().string(); }
 
 class Launch : public testing::Test {
@@ -501,14 +516,16 @@ TEST_F(EditRow, TheEditorStaysAboveTheLauncherWhenItsChooserCloses)
     Display* d = *client;
     const std::string editor = "Zyn Utils - Icon Settings";
     pid = Start(Core());
-    // The launcher open on the "System" list of "Places".
+    // The launcher open on the "System" list of "Places". Where that list
+    // comes to rest depends on the moment of the click (its tab moves as it
+    // opens beside it): the rows are found where they rest.
     const auto openSystem = [&] {
         app.WaitExit(app.Start({path}));
         ASSERT_TRUE(places->Root()) << app.Log();
         Click("Places");
         ASSERT_TRUE(places->Catalog("Places")) << app.Log();
         Click("System");
-        ASSERT_TRUE(places->List("System")) << app.Log();
+        ASSERT_FALSE(SteadyPlace("Host Names").IsEmpty()) << app.Log();
     };
     ASSERT_NO_FATAL_FAILURE(openSystem());
 
@@ -544,10 +561,11 @@ TEST_F(EditRow, TheEditorStaysAboveTheLauncherWhenItsChooserCloses)
         const char* accept; // the key that accepts it
     };
     // The folder chooser opens on the recent places: the home folder is a
-    // folder to choose. The location's completion may take the first key that
-    // accepts; it is pressed again while the chooser is there.
+    // folder to choose. The file chooser opens on the program's folder, its
+    // list of files in hand: the last file is one to choose. The key that
+    // accepts is pressed again while the chooser is there.
     const Row rows[] = {{"Log Files", "Select directory", "alt+Home", "alt+o"},
-                        {"Host Names", "Select file", "ctrl+l && xdotool type /etc/hosts", "Return"}};
+                        {"Host Names", "Select file", "End", "Return"}};
     const auto choose = [&](const Row& row) {
         Shell(std::string("xdotool key ") + row.choose);
         auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
@@ -575,7 +593,7 @@ TEST_F(EditRow, TheEditorStaysAboveTheLauncherWhenItsChooserCloses)
         for (int round = 0; round < rounds; ++round) {
             const Row& row = rows[round % 2];
             SCOPED_TRACE(std::string(way.name) + ", " + row.name + ", round " + std::to_string(round));
-            ASSERT_NO_FATAL_FAILURE(Choose((*places)[row.name], "Modify"));
+            ASSERT_NO_FATAL_FAILURE(Choose(SteadyPlace(row.name), "Modify"));
             ASSERT_TRUE(WaitUntil([&] { return Active(d, editor); })) << app.Log();
             // From the name's field past the action box and the kinds to "...".
             Shell("xdotool key Tab Tab Tab Tab space");

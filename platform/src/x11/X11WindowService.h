@@ -170,9 +170,9 @@ private:
     bool RemoveChild(Window id);
     bool OnRootEvent(const XEvent& ev);
     static bool IsDialogCandidate(GtkWidget* widget);
+    bool IsDialogWindow(Display* d, Window xid);
     DialogWindow* FindDialog(Window client);
     void NoteDialog(Window client, Window top, bool shown, bool helper);
-    void NoteDialogTop(Window client, Window top);
     void DialogDestroyed(Window window);
     static gboolean OnAnyMap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);
     static gboolean OnAnyUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer data);

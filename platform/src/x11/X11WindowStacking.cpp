@@ -232,12 +232,14 @@ bool X11WindowService::OnRootEvent(const XEvent& ev)
         changed = true;
         if (ev.xreparent.parent == DefaultRootWindow(d)) {
             PlaceChild(child, kOnTop, ev.xreparent.override_redirect);
-            NoteDialogTop(child, child);
+            if (DialogWindow* dialog = FindDialog(child))
+                dialog->top = child; // given back by its window manager
         } else {
             RemoveChild(child);
-            // A toolkit window of the program put in a window manager's frame.
-            if (gdk_x11_window_lookup_for_display(gdk_x11_lookup_xdisplay(d), child))
-                NoteDialogTop(child, FindChild(ev.xreparent.parent) ? ev.xreparent.parent : TopLevelOf(d, ev.xreparent.parent));
+            // A toolkit window of the program framed by a window manager, not shown yet.
+            if (IsDialogWindow(d, child))
+                NoteDialog(child, FindChild(ev.xreparent.parent) ? ev.xreparent.parent : TopLevelOf(d, ev.xreparent.parent),
+                           false, false);
         }
         break;
     default:
@@ -258,6 +260,16 @@ bool X11WindowService::IsDialogCandidate(GtkWidget* widget)
            gtk_window_get_window_type(GTK_WINDOW(widget)) == GTK_WINDOW_TOPLEVEL;
 }
 
+// Whether xid is the window of a toolkit toplevel of the program.
+bool X11WindowService::IsDialogWindow(Display* d, Window xid)
+{
+    GdkWindow* window = gdk_x11_window_lookup_for_display(gdk_x11_lookup_xdisplay(d), xid);
+    gpointer widget = nullptr;
+    if (window)
+        gdk_window_get_user_data(window, &widget);
+    return widget && GTK_IS_WIDGET(widget) && IsDialogCandidate(GTK_WIDGET(widget)) && !Find(widget);
+}
+
 X11WindowService::DialogWindow* X11WindowService::FindDialog(Window client)
 {
     auto it = std::find_if(dialogs.begin(), dialogs.end(), [client](const DialogWindow& w) { return w.client == client; });
@@ -274,16 +286,6 @@ void X11WindowService::NoteDialog(Window client, Window top, bool shown, bool he
     }
     dialog->top = top;
     dialog->shown = shown;
-}
-
-// The root's child that holds a toolkit window of the program changed (a
-// window manager framed it, or gave it back to the root).
-void X11WindowService::NoteDialogTop(Window client, Window top)
-{
-    if (DialogWindow* dialog = FindDialog(client))
-        dialog->top = top;
-    else
-        dialogs.push_back({client, top, false, false});
 }
 
 void X11WindowService::DialogDestroyed(Window window)
