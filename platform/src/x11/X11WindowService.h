@@ -161,7 +161,7 @@ private:
         bool shown;
         bool helper;
     };
-    static constexpr Window kOnTop = ~Window(0);
+    static constexpr Window kOnTop = ~Window(0); // as a sibling: above every child
     void WatchRoot(Display* d);
     static Window RootChildOf(const XEvent& ev);
     std::vector<RootChild>::iterator ChildAt(Window id);
@@ -218,8 +218,8 @@ private:
     int helperPid = 0;
     uint64_t raiseClock = 0;       // counts the program's shows and raises
     std::vector<Window> group;     // the windows of the show or raise at hand
-    guint orderQueued = 0;
-    int followingRestacks = 0;
+    guint orderQueued = 0;         // the order is put right once the events in hand are read
+    int followingRestacks = 0;     // restacks after the server's events, in a row
     Atom clientListAtom = 0; // watched once the floor was first asked for
     Window floor = 0;
     bool floorKnown = false;
