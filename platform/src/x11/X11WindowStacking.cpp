@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace zplat::x11 {
@@ -434,14 +435,18 @@ void X11WindowService::PushOrder(bool forced)
     const std::vector<uint64_t> wanted = WantedStackOrder(server);
     // The order of the windows that take part, as it is and as it is made.
     std::vector<uint64_t> now;
-    std::vector<uint64_t> movable;
+    std::unordered_set<uint64_t> movable;
     for (const StackWindow& w : server)
         if (TakesPart(w)) {
             now.push_back(w.id);
             if (w.role == StackRole::Themed)
-                movable.push_back(w.id);
+                movable.insert(w.id);
         }
-    const auto isMovable = [&](uint64_t id) { return std::find(movable.begin(), movable.end(), id) != movable.end(); };
+    const auto isMovable = [&](uint64_t id) { return movable.count(id) != 0; };
+    // Past the last window that stays put, the windows go on top.
+    size_t top = wanted.size();
+    while (top > 0 && isMovable(wanted[top - 1]))
+        --top;
     const auto below = [&](uint64_t id) -> uint64_t {
         auto it = std::find(now.begin(), now.end(), id);
         return it == now.begin() || it == now.end() ? 0 : *(it - 1);
@@ -461,7 +466,7 @@ void X11WindowService::PushOrder(bool forced)
                               below(id) != (i ? wanted[i - 1] : 0);
         // Nothing that stays put is wanted above it: it goes on top, and so
         // does every window after it.
-        if (std::all_of(wanted.begin() + static_cast<long>(i) + 1, wanted.end(), isMovable)) {
+        if (i >= top) {
             if (raising || mustMove) {
                 XRaiseWindow(d, id);
                 move(id, kOnTop);
