@@ -18,6 +18,7 @@ class wxTextCtrl;
 class ActionOptionPanel : public wxPanel {
 public:
     explicit ActionOptionPanel(wxWindow* parent);
+    ~ActionOptionPanel() override;
 
     // Enables or disables the selectable kinds and the browse button.
     void EnableControls(const bool& enable);

@@ -100,6 +100,15 @@ ActionOptionPanel::ActionOptionPanel(wxWindow* parent)
     Bind(wxEVT_BUTTON, &ActionOptionPanel::OnBrowse, this, ID_BUTTON_DETAIL);
 }
 
+// The choosers go first, each as a window of its own: a shown GTK chooser that
+// the toolkit tears down with the editor's window tree leaves two of its X
+// windows on the server, one pair for every editor whose chooser was open.
+ActionOptionPanel::~ActionOptionPanel()
+{
+    delete FileDialogProgram;
+    delete DirDialogFolder;
+}
+
 void ActionOptionPanel::EnableControls(const bool& enable)
 {
     RadioButtonProgram->Enable(enable);

@@ -14,6 +14,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,21 @@ bool PlainRow(const zyntest::DisplayWindows::Image& face, const std::string& bac
                                           ThemePicture(backgrounds + "/list_hover.png"), mark, hover))
         return false;
     return !zyntest::NearRgb(face.At(face.x + mark.x, face.y + mark.y) & 0xFFFFFF, hover, 24);
+}
+
+// Where the window titled title comes to rest: its place once five readings
+// in a row agree (an easing animation's last steps are a pixel or less apart).
+wxRect SteadyPlace(const std::string& title)
+{
+    wxRect last;
+    int same = 0;
+    WaitUntil([&] {
+        const wxRect now = Shown(title);
+        same = !now.IsEmpty() && now == last ? same + 1 : 0;
+        last = now;
+        return same == 4;
+    });
+    return last;
 }
 
 std::string BuildDir() { return std::filesystem::path(ZYN_BIN_DIR).parent_path().string(); }
@@ -499,6 +515,123 @@ TEST_F(EditRow, AddedRowStandsBeforeTheRowItWasAskedFromAndIsSaved)
     terminal->GetParent()->InsertChild(new wxXmlNode(*added->GetRoot()), terminal);
     EXPECT_TRUE(MenuXml::SameData(expected->GetRoot(), written->GetRoot()))
         << zyntest::ReadFile(app.PathOf("launcher.xml"));
+}
+
+// The item editor opened on a launcher row, its "..." chooser (the folder
+// chooser, or the program's file chooser) closed by each way the user has:
+// Escape, Cancel, a choice. The editor stays above the launcher's windows on
+// the server and on the screen, and its own Cancel closes it. Rounds of each
+// way, as the window manager's answer to a closed chooser comes at its own time.
+TEST_F(EditRow, TheEditorStaysAboveTheLauncherWhenItsChooserCloses)
+{
+    Display* d = *client;
+    const std::string editor = "Zyn Utils - Icon Settings";
+    pid = Start(Core());
+    // The launcher open on the "System" list of "Places". Where that list
+    // comes to rest depends on the moment of the click (its tab moves as it
+    // opens beside it): the rows are found where they rest.
+    const auto openSystem = [&] {
+        app.WaitExit(app.Start({path}));
+        ASSERT_TRUE(places->Root()) << app.Log();
+        Click("Places");
+        ASSERT_TRUE(places->Catalog("Places")) << app.Log();
+        Click("System");
+        ASSERT_FALSE(SteadyPlace("Host Names").IsEmpty()) << app.Log();
+    };
+    ASSERT_NO_FATAL_FAILURE(openSystem());
+
+    zyntest::DisplayWindows server;
+    // Whether the editor's frame stands above every themed window of the program
+    // and the screen shows the editor's own pixels.
+    const auto editorOnTop = [&](Window w, std::string& why) {
+        const std::vector<Window> order = server.StackingOrder();
+        const auto at = std::find(order.begin(), order.end(), server.TopLevelOf(w));
+        if (at == order.end()) {
+            why = "the editor is not on the server";
+            return false;
+        }
+        for (Window themed : server.ThemedWindows(pid))
+            if (std::find(at, order.end(), themed) != order.end()) {
+                why = server.Describe(themed) + " stands above the editor";
+                return false;
+            }
+        zyntest::DisplayWindows::Image own, shown;
+        if (!server.WindowImage(w, own) || !server.ScreenImage(own.x, own.y, own.width, own.height, shown))
+            return false;
+        size_t same = 0;
+        for (size_t i = 0; i < own.pixels.size(); ++i)
+            same += zyntest::NearRgb(own.pixels[i] & 0xFFFFFF, shown.pixels[i], 8);
+        why = std::to_string(own.pixels.size() - same) + " of the editor's pixels are not on the screen";
+        return same >= own.pixels.size() * 98 / 100;
+    };
+
+    struct Row {
+        const char* name;
+        const char* chooser;
+        const char* choose; // keys that choose a place in the chooser
+        const char* accept; // the key that accepts it
+    };
+    // The folder chooser opens on the recent places: the home folder is a
+    // folder to choose. The file chooser opens on the program's folder, its
+    // list of files in hand: the last file is one to choose. The key that
+    // accepts is pressed again while the chooser is there.
+    const Row rows[] = {{"Log Files", "Select directory", "alt+Home", "alt+o"},
+                        {"Host Names", "Select file", "End", "Return"}};
+    const auto choose = [&](const Row& row) {
+        Shell(std::string("xdotool key ") + row.choose);
+        auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        WaitUntil([&] {
+            if (!Active(d, row.chooser))
+                return true;
+            if (std::chrono::steady_clock::now() - last > std::chrono::milliseconds(500)) {
+                Shell(std::string("xdotool key ") + row.accept);
+                last = std::chrono::steady_clock::now();
+            }
+            return false;
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void(const Row&)> close;
+    } ways[] = {
+        {"Escape", [](const Row&) { Shell("xdotool key Escape"); }},
+        {"Cancel", [](const Row&) { Shell("xdotool key alt+c"); }},
+        {"a choice", choose},
+    };
+    const int rounds = 12;
+    for (const auto& way : ways) {
+        int failed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const Row& row = rows[round % 2];
+            SCOPED_TRACE(std::string(way.name) + ", " + row.name + ", round " + std::to_string(round));
+            ASSERT_NO_FATAL_FAILURE(Choose(SteadyPlace(row.name), "Modify"));
+            ASSERT_TRUE(WaitUntil([&] { return Active(d, editor); })) << app.Log();
+            // From the name's field past the action box and the kinds to "...".
+            Shell("xdotool key Tab Tab Tab Tab space");
+            ASSERT_TRUE(WaitUntil([&] { return Active(d, row.chooser); })) << app.Log();
+            way.close(row);
+            ASSERT_TRUE(Gone(row.chooser));
+            ASSERT_TRUE(WaitUntil([&] { return Active(d, editor); }));
+            wxRect area;
+            const Window w = ShownWindow(d, editor, &area);
+            std::string why;
+            const bool onTop = WaitUntil([&] { return editorOnTop(w, why); });
+            EXPECT_TRUE(onTop) << why;
+            // The editor's Cancel is the tool at the right end of its bottom bar.
+            ClickAt(client, wxPoint(area.GetRight() - 30, area.GetBottom() - 28));
+            const bool closed = Gone(editor);
+            EXPECT_TRUE(closed) << "a click on the editor's Cancel did not close it";
+            if (onTop && closed)
+                continue;
+            ++failed;
+            zyntest::RequestClose(d, w);
+            ASSERT_TRUE(Gone(editor));
+            if (Shown("Zyn Utils - Launcher").IsEmpty()) {
+                ASSERT_NO_FATAL_FAILURE(openSystem());
+            }
+        }
+        std::cout << way.name << ": " << failed << " of " << rounds << " rounds failed\n";
+    }
 }
 
 // The end of the session closes the launcher without a question: the menu

@@ -2,6 +2,11 @@
 // dialog hooks: what each one is shown, and what its answer does to the editor.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -18,6 +23,7 @@
 #include <wx/tokenzr.h>
 
 #include "ActionOptionPanel.h"
+#include "DisplayWindows.h"
 #include "IconPickerDialog.h"
 #include "IconSettingDialog.h"
 #include "ModalDriver.h"
@@ -224,6 +230,62 @@ TEST(ItemEditorPrompts, EveryPromptGoesWithTheEditor)
         }
         zyntest::PumpUntil([&] { return wxTopLevelWindows.size() == before; });
         EXPECT_EQ(wxTopLevelWindows.size(), before) << (parent ? "over a shown window" : "alone");
+    }
+}
+
+// Shows the chooser modally and closes it with the keys while it is shown,
+// pressing them again every half second until it is gone.
+void CloseByKeys(wxDialog* chooser, KeySym modifier, KeySym key)
+{
+    zyntest::XClient input;
+    wxTimer timer;
+    auto last = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (chooser->IsShownOnScreen() && std::chrono::steady_clock::now() - last > std::chrono::milliseconds(500)) {
+            if (modifier)
+                input.Chord({modifier}, key);
+            else
+                input.Chord({}, key);
+            last = std::chrono::steady_clock::now();
+        }
+    });
+    timer.Start(20);
+    chooser->ShowModal();
+}
+
+// The folder chooser and the program's file chooser, opened from an editor of
+// their own each time as the launcher opens them, and closed by Escape or by
+// Cancel: the program holds as many windows on the server after 20 openings
+// as after one.
+TEST(ItemEditorPrompts, ChoosersLeaveNoWindowsBehind)
+{
+    zyntest::DisplayWindows server;
+    ASSERT_GE(server.WindowCount(getpid()), 0) << "the server has no X-Resource extension";
+    const struct {
+        const char* name;
+        int type;
+    } choosers[] = {{"folder chooser", 2}, {"file chooser", 1}};
+    for (const auto& chooser : choosers) {
+        SCOPED_TRACE(chooser.name);
+        const auto open = [&](int round) {
+            ListEditor editor(chooser.type, "old");
+            ActionOptionPanel* page = editor.dialog.PanelAction;
+            wxDialog* dialog = chooser.type == 2 ? static_cast<wxDialog*>(page->DirDialogFolder)
+                                                 : static_cast<wxDialog*>(page->FileDialogProgram);
+            if (round % 2)
+                CloseByKeys(dialog, XK_Alt_L, XK_c); // the toolkit's "_Cancel"
+            else
+                CloseByKeys(dialog, 0, XK_Escape);
+        };
+        open(0);
+        zyntest::SyncToolkit();
+        const int afterOne = server.WindowCount(getpid());
+        for (int round = 1; round < 20; ++round)
+            open(round);
+        zyntest::SyncToolkit();
+        int afterTwenty = 0;
+        zyntest::PumpUntil([&] { return (afterTwenty = server.WindowCount(getpid())) <= afterOne; });
+        EXPECT_EQ(afterTwenty, afterOne);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DisplayWindows.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XRes.h>
 #include <X11/Xutil.h>
 
 namespace zyntest {
@@ -111,6 +112,35 @@ std::vector<Window> DisplayWindows::WindowsOf(pid_t pid)
         if (ProcessOf(w) == pid)
             made.push_back(w);
     return made;
+}
+
+int DisplayWindows::WindowCount(pid_t pid)
+{
+    int eventBase = 0, errorBase = 0;
+    if (!XResQueryExtension(d, &eventBase, &errorBase))
+        return -1;
+    XResClientIdSpec all{0, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
+    if (XResQueryClientIds(d, 1, &all, &count, &ids) != Success)
+        return -1;
+    const Atom windowType = XInternAtom(d, "WINDOW", False);
+    int windows = 0;
+    for (long i = 0; i < count; ++i) {
+        if (XResGetClientPid(&ids[i]) != pid)
+            continue;
+        int types = 0;
+        XResType* held = nullptr;
+        // Any resource id of a client names that client.
+        if (!XResQueryClientResources(d, ids[i].spec.client, &types, &held))
+            continue;
+        for (int t = 0; t < types; ++t)
+            if (held[t].resource_type == windowType)
+                windows += static_cast<int>(held[t].count);
+        XFree(held);
+    }
+    XResClientIdsDestroy(count, ids);
+    return windows;
 }
 
 pid_t DisplayWindows::ProcessOf(Window window)

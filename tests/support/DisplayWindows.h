@@ -41,6 +41,10 @@ public:
     std::vector<Window> ThemedWindows(pid_t pid);
     // The root's children that process pid made, shown or not, bottom first.
     std::vector<Window> WindowsOf(pid_t pid);
+    // How many windows the X connections of process pid hold on the server,
+    // shown or not, top-level or inside another (X-Resource extension); -1
+    // when the server cannot tell.
+    int WindowCount(pid_t pid);
     // The process that made window (its _NET_WM_PID); 0 when it names none or is gone.
     pid_t ProcessOf(Window window);
     // Whether window has the property, of any type and length; false when it is gone.
