@@ -1,6 +1,7 @@
 // A push in the window service on X11: the geometry and opacity a window is
 // given, and its content: the picture in two images (shared memory when the
-// server takes it), one colour, or a darkened copy of the screen.
+// server takes it), one colour, or a darkened copy of the screen. A push
+// comes in the toolkit's pixels and is kept and sent in the device's.
 #include "X11WindowService.h"
 
 #include <X11/Xatom.h>
@@ -20,7 +21,7 @@ namespace zplat::x11 {
 bool X11WindowService::Push(void* handle, const WindowPush& push)
 {
     Window32* w = Find(handle);
-    const int width = push.rect.width, height = push.rect.height;
+    const int width = push.rect.width, height = push.rect.height; // of the picture
     if (!w || width <= 0 || height <= 0)
         return false;
     if (!push.solid && !push.screen && push.picture &&
@@ -36,17 +37,21 @@ bool X11WindowService::Push(void* handle, const WindowPush& push)
     // has already: no copy and no shape for that, and no put once it is on
     // screen. An unmapped window drops what is put, so its picture is put
     // when it maps.
-    const bool newSolid = push.solid && !(w->solid && w->colour == push.colour && w->contentWidth == width &&
-                                          w->contentHeight == height);
+    WindowRect rect = ToDevice(*w, push.rect);
+    if (!push.move) {
+        rect.x = w->applied.x;
+        rect.y = w->applied.y;
+    }
+    const bool newSolid = push.solid && !(w->solid && w->colour == push.colour && w->contentWidth == rect.width &&
+                                          w->contentHeight == rect.height);
     const bool newPicture = !push.solid && !push.screen && push.picture && !Holds(*w, *push.picture, width, height);
     bool reshape = false;
     if (push.screen) {
-        const WindowRect under = push.move ? push.rect : WindowRect{w->applied.x, w->applied.y, width, height};
-        if (!TakeScreen(d, *w, under, push.shade))
+        if (!TakeScreen(d, *w, rect, push.shade))
             return false;
         reshape = true;
     } else if (newSolid) {
-        TakeSolid(d, *w, push.colour, width, height);
+        TakeSolid(d, *w, push.colour, rect.width, rect.height);
         reshape = true;
     } else if (newPicture) {
         if (!Store(*w, *push.picture, width, height))
@@ -59,11 +64,6 @@ bool X11WindowService::Push(void* handle, const WindowPush& push)
         reshape = reshape || (push.alpha == 0) != (w->alpha == 0);
         w->alpha = push.alpha;
         SetOpacity(d, *w);
-    }
-    WindowRect rect = push.rect;
-    if (!push.move) {
-        rect.x = w->applied.x;
-        rect.y = w->applied.y;
     }
     Configure(d, *w, rect, push.move);
     if (reshape)
@@ -80,7 +80,7 @@ void X11WindowService::SetGeometry(void* handle, const WindowRect& rect)
     Display* d = x11::GetDisplay();
     if (!w || !d || !w->xid || rect.width <= 0 || rect.height <= 0)
         return;
-    if (Configure(d, *w, rect, true))
+    if (Configure(d, *w, ToDevice(*w, rect), true))
         XFlush(d);
 }
 
@@ -89,9 +89,15 @@ bool X11WindowService::GetOrigin(void* handle, int& x, int& y)
     const Window32* w = Find(handle);
     if (!w || !w->positionKnown)
         return false;
-    x = w->applied.x;
-    y = w->applied.y;
+    x = w->applied.x / w->scale;
+    y = w->applied.y / w->scale;
     return true;
+}
+
+WindowRect X11WindowService::ToDevice(const Window32& w, const WindowRect& rect)
+{
+    const int s = w.scale;
+    return {rect.x * s, rect.y * s, rect.width * s, rect.height * s};
 }
 
 // Gives the window the geometry when it differs from what it has; true when it changed.
@@ -253,7 +259,8 @@ void X11WindowService::AttachShared(Display* d, Visual* visual, unsigned depth, 
     }
 }
 
-// Copies the picture into the buffer the server is not reading.
+// Copies the top-left width x height of the picture into the buffer the
+// server is not reading, each pixel as scale x scale device pixels.
 bool X11WindowService::Store(Window32& w, const PixelView& picture, int width, int height)
 {
     Display* d = x11::GetDisplay();
@@ -265,14 +272,27 @@ bool X11WindowService::Store(Window32& w, const PixelView& picture, int width, i
     if (b.putPending && !TakeCompletion(d, b))
         XSync(d, False);
     b.putPending = false;
-    if (!Reserve(d, w, b, width, height))
+    const int s = w.scale;
+    if (!Reserve(d, w, b, width * s, height * s))
         return false;
-    for (int y = 0; y < height; ++y)
-        memcpy(b.image->data + static_cast<size_t>(y) * b.image->bytes_per_line,
-               picture.pixels + static_cast<size_t>(y) * picture.stride, static_cast<size_t>(width) * 4);
+    const size_t line = static_cast<size_t>(b.image->bytes_per_line), rowBytes = static_cast<size_t>(width) * s * 4;
+    for (int y = 0; y < height; ++y) {
+        char* row = b.image->data + static_cast<size_t>(y) * s * line;
+        const uint32_t* from = picture.pixels + static_cast<size_t>(y) * picture.stride;
+        if (s == 1) {
+            memcpy(row, from, rowBytes);
+            continue;
+        }
+        uint32_t* to = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < s; ++k)
+                *to++ = from[x];
+        for (int k = 1; k < s; ++k)
+            memcpy(row + k * line, row, rowBytes);
+    }
     w.current = next;
-    w.contentWidth = width;
-    w.contentHeight = height;
+    w.contentWidth = width * s;
+    w.contentHeight = height * s;
     if (w.solid || w.screen) {
         w.solid = false;
         XSetWindowBackgroundPixmap(d, w.xid, None); // the picture is put on map
@@ -369,17 +389,28 @@ void X11WindowService::ShowContent(Display* d, Window32& w)
     }
 }
 
-// Whether the stored content is width x height of picture already.
+// Whether the stored content is width x height of picture already (each
+// of its pixels the top-left one of its scale x scale).
 bool X11WindowService::Holds(const Window32& w, const PixelView& picture, int width, int height)
 {
     const XImage* image = w.Image();
-    if (!image || w.contentWidth != width || w.contentHeight != height)
+    const int s = w.scale;
+    if (!image || w.contentWidth != width * s || w.contentHeight != height * s)
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        if (memcmp(image->data + static_cast<size_t>(y) * image->bytes_per_line,
-                   picture.pixels + static_cast<size_t>(y) * picture.stride, rowBytes) != 0)
-            return false;
+    for (int y = 0; y < height; ++y) {
+        const char* stored = image->data + static_cast<size_t>(y) * s * image->bytes_per_line;
+        const uint32_t* from = picture.pixels + static_cast<size_t>(y) * picture.stride;
+        if (s == 1) {
+            if (memcmp(stored, from, rowBytes) != 0)
+                return false;
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(stored);
+        for (int x = 0; x < width; ++x)
+            if (row[x * s] != from[x])
+                return false;
+    }
     return true;
 }
 
