@@ -19,6 +19,7 @@
 #include "LogCapture.h"
 #include "MessageObject.h"
 #include "NoticeObject.h"
+#include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
@@ -860,6 +861,71 @@ TEST_F(Notifications, ShortBackgroundsClip)
     EXPECT_EQ(balloon->drawnSize, wxSize(400, 60));
     alertFrames = alertSaved;
     messageFrames = messageSaved;
+}
+
+// ---- on a scaled desktop (scripts/session.sh --scale 2: the ctest test gui_scaled) ----
+
+// The notifications on a desktop scaled by the session: their windows are
+// their pictures' size in the toolkit's pixels, the server has them at the
+// scale times that, the pictures fill them, and a click lands on them.
+class ScaledNotifications : public Notifications {
+protected:
+    void SetUp() override
+    {
+        Notifications::SetUp();
+        ASSERT_GT(zyntest::SessionScale(), 1) << "runs in a scaled session (scripts/session.sh --scale 2)";
+    }
+
+    // The window stands on the server at its place and size, scaled, and shows
+    // the picture's opaque pixel p there, on every device pixel of it.
+    void ShowsOnServer(const wxWindow* window, const Picture& picture, const wxPoint& p)
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(probe.Geometry(window, x, y, width, height)) << window->GetLabel();
+        EXPECT_EQ(wxRect(x, y, width, height), zyntest::OnServer(window->GetRect())) << window->GetLabel();
+        const uint32_t px = picture.GetPixel(p.x, p.y);
+        ASSERT_EQ(px >> 24, 0xFFu) << "pick an opaque pixel";
+        const int scale = zyntest::SessionScale();
+        const wxPoint at = zyntest::OnServer(window->GetPosition() + p);
+        const std::vector<uint32_t> expected(static_cast<size_t>(scale * scale), px & 0xFFFFFF);
+        EXPECT_TRUE(PumpUntil([&] { return probe.Pixels(at.x, at.y, scale, scale) == expected; }))
+            << window->GetLabel() << std::hex << " shows " << probe.Pixel(at.x, at.y) << " for " << px;
+    }
+
+    // An opaque pixel of the picture near its bottom-right corner.
+    static wxPoint OpaqueNearTheEnd(const Picture& picture)
+    {
+        for (int y = picture.GetHeight() * 3 / 4; y >= 0; --y)
+            for (int x = picture.GetWidth() * 3 / 4; x >= 0; --x)
+                if (picture.GetPixel(x, y) >> 24 == 0xFF)
+                    return wxPoint(x, y);
+        return wxPoint();
+    }
+};
+
+TEST_F(ScaledNotifications, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSize)
+{
+    MessageObject* balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
+    NoticeObject* notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
+    wxWeakRef<wxWindow> balloonRef(balloon), noticeRef(notice);
+    balloon->Show(true);
+    notice->Show(true);
+    ASSERT_TRUE(Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); }));
+    const Picture& message = BitmapManager::System(BITMAP_MESSAGE)[0];
+    const Picture& welcome = BitmapManager::System(ETC_WELCOME)[0];
+    EXPECT_EQ(balloon->GetSize(), message.GetSize());
+    EXPECT_EQ(notice->GetSize(), welcome.GetSize());
+    const wxRect screen = PrimaryScreen();
+    EXPECT_EQ(balloon->GetPosition().x, screen.x + (screen.width - message.GetWidth()) / 2);
+    EXPECT_EQ(notice->GetPosition().x, screen.x + (screen.width - welcome.GetWidth()) / 2);
+    ShowsOnServer(balloon, balloon->displayBitmap, OpaqueNearTheEnd(balloon->displayBitmap));
+    ShowsOnServer(notice, notice->displayBitmap, OpaqueNearTheEnd(notice->displayBitmap));
+    zyntest::ScreenshotOf(zyntest::OnServer(balloon->GetRect().Union(notice->GetRect()).Inflate(20)), "scaled/welcome.png");
+
+    const wxPoint at = zyntest::OnServer(balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30));
+    probe.Click(at.x, at.y);
+    ASSERT_TRUE(Settle([&] { return !balloonRef; }));
+    EXPECT_FALSE(noticeRef);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ bool X11WindowService::Push(void* handle, const WindowPush& push)
     Display* d = x11::GetDisplay();
     if (!d || !w->xid)
         return false;
+    FollowScale(d, *w);
 
     // A tick that only moves a window or fades it hands over the picture it
     // has already: no copy and no shape for that, and no put once it is on
@@ -80,6 +81,7 @@ void X11WindowService::SetGeometry(void* handle, const WindowRect& rect)
     Display* d = x11::GetDisplay();
     if (!w || !d || !w->xid || rect.width <= 0 || rect.height <= 0)
         return;
+    FollowScale(d, *w);
     if (Configure(d, *w, ToDevice(*w, rect), true))
         XFlush(d);
 }
@@ -98,6 +100,62 @@ WindowRect X11WindowService::ToDevice(const Window32& w, const WindowRect& rect)
 {
     const int s = w.scale;
     return {rect.x * s, rect.y * s, rect.width * s, rect.height * s};
+}
+
+// The desktop's scale can change while the program runs (its XSETTINGS):
+// the toolkit then sizes its windows for the new scale and tells its
+// screen's "monitors-changed", and each window follows here. A push or
+// move that comes first follows for its own window.
+void X11WindowService::WatchScale()
+{
+    if (GdkScreen* screen = gdk_screen_get_default(); screen && !scaleHandler)
+        scaleHandler = g_signal_connect(screen, "monitors-changed", G_CALLBACK(&X11WindowService::OnScreenChanged), this);
+}
+
+void X11WindowService::OnScreenChanged(GdkScreen*, gpointer data)
+{
+    auto* self = static_cast<X11WindowService*>(data);
+    Display* d = x11::GetDisplay();
+    bool changed = false;
+    for (auto& w : self->windows)
+        changed = (d && w->xid && self->FollowScale(d, *w)) || changed;
+    if (changed)
+        XFlush(d);
+}
+
+// Takes the window's geometry, picture and shape to the toolkit's present
+// scale; false when it has that scale already. The picture is the stored
+// one at its own pixels (the top-left device pixel of each), shown anew. A
+// copy of the screen stays as it was taken: the next push takes another.
+bool X11WindowService::FollowScale(Display* d, Window32& w)
+{
+    const int now = x11::WindowScale(), was = w.scale;
+    if (now == was)
+        return false;
+    const auto follow = [&](int device) { return device / was * now; };
+    w.applied = {follow(w.applied.x), follow(w.applied.y), follow(w.applied.width), follow(w.applied.height)};
+    w.scale = now;
+    const int width = w.contentWidth / was, height = w.contentHeight / was;
+    if (w.solid && width > 0 && height > 0) {
+        TakeSolid(d, w, w.colour, width * now, height * now);
+    } else if (!w.screen && w.Image() && width > 0 && height > 0) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<size_t>(y) * width + x] = ContentRow(w, y * was)[x * was];
+        const PixelView picture{pixels.data(), width, height, width};
+        if (Store(w, picture, width, height)) {
+            BuildShape(w);
+            w.contentOnScreen = false;
+        }
+    }
+    if (w.applied.width > 0)
+        SendGeometry(d, w, w.positionKnown);
+    w.shapeApplied = false;
+    ApplyShape(d, w);
+    if (!w.contentOnScreen && gtk_widget_get_mapped(w.widget))
+        ShowContent(d, w);
+    return true;
 }
 
 // Gives the window the geometry when it differs from what it has; true when it changed.

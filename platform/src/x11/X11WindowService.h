@@ -136,6 +136,9 @@ private:
     static void AttachShared(Display* d, Visual* visual, unsigned depth, ImageBuffer* const* buffers, size_t count,
                              int capWidth, int capHeight);
     static WindowRect ToDevice(const Window32& w, const WindowRect& rect);
+    void WatchScale();
+    static void OnScreenChanged(GdkScreen*, gpointer data);
+    bool FollowScale(Display* d, Window32& w);
     static bool Store(Window32& w, const PixelView& picture, int width, int height);
     static void TakeSolid(Display* d, Window32& w, uint32_t colour, int width, int height);
     bool TakeScreen(Display* d, Window32& w, const WindowRect& rect, uint8_t shade);
@@ -195,6 +198,7 @@ private:
     bool floorKnown = false;
     gulong mapHook = 0;
     gulong unmapHook = 0;
+    gulong scaleHandler = 0; // on the screen's "monitors-changed"
 
     // The compositor's selection, once it is followed; 0 before.
     Atom compositorAtom = 0;

@@ -26,6 +26,8 @@ X11WindowService::~X11WindowService()
         g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), mapHook);
     if (unmapHook)
         g_signal_remove_emission_hook(g_signal_lookup("unmap-event", GTK_TYPE_WIDGET), unmapHook);
+    if (scaleHandler)
+        g_signal_handler_disconnect(gdk_screen_get_default(), scaleHandler);
 }
 
 bool X11WindowService::Prepare(void* handle, WindowKind kind)
@@ -189,6 +191,7 @@ void X11WindowService::InstallHooks()
         if (GdkScreen* screen = gdk_screen_get_default())
             gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_FRAME_DRAWN"));
         WatchCompositor();
+        WatchScale();
     }
     if (!mapHook) {
         mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
