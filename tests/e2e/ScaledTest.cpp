@@ -3,7 +3,8 @@
 // e2e_scaled and e2e_scaled_xsettings): every window of it at the one scale,
 // the backdrop over the whole screen, the menus beside their items, the
 // welcome balloon at its picture's size, a widget dragged and kept. And a
-// scale the desktop changes while the program runs (a server of the test's own).
+// scale the desktop changes while the program runs (a server of the test's
+// own, in the plain session: the suite ScaleChange).
 #include <gtest/gtest.h>
 
 // Before Xlib, whose macros (None) would clash with their names.
@@ -276,6 +277,97 @@ TEST_F(Scaled, TheWidgetsKeepTheirPlacesAndADraggedOneIsKeptForTheNextStart)
     ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output() << app.Log();
     EXPECT_TRUE(places->Rest("HP Bar", dropped));
     End(pid);
+}
+
+// A program of the test's own on display, with its output to the test's; killed at the end.
+class Helper {
+public:
+    Helper(const std::string& display, const std::vector<std::string>& words)
+    {
+        pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            std::vector<char*> argv;
+            for (const std::string& w : words)
+                argv.push_back(const_cast<char*>(w.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Helper()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+};
+
+// The desktop's settings as a settings daemon publishes them at the scale.
+void WriteScale(const std::string& path, int scale)
+{
+    zyntest::WriteFile(path, "Gdk/WindowScalingFactor " + std::to_string(scale) + "\nGdk/UnscaledDPI 98304\nXft/DPI " +
+                                 std::to_string(98304 * scale) + "\n");
+}
+
+// The user picks 200 % while the program runs (a server of the test's own:
+// Xvfb at 3840x2160 without a compositor, and xsettingsd): the widget that
+// stood at (640, 200) stands there at the new scale, its picture doubled on
+// the server, and the launcher then covers the screen with its items one
+// step of their size apart.
+TEST(ScaleChange, TheDesktopsScaleChangedWhileTheProgramRunsIsFollowed)
+{
+    const zyntest::PrivateXServer server({}, "3840x2160");
+    ASSERT_FALSE(server.display.empty());
+    DisplayWindows display(server.display);
+    ASSERT_TRUE(display.IsOk());
+    zyntest::XClient client(server.display);
+    ASSERT_TRUE(client);
+    zyntest::TempDir dir;
+    const std::string settings = dir / "xsettingsd.conf";
+    WriteScale(settings, 1);
+    Helper xsettingsd(server.display, {"xsettingsd", "--config", settings});
+    ASSERT_EQ(system(("DISPLAY=" + server.display + " '" ZYN_BIN_DIR "/zyn-xwait' selection _XSETTINGS_S0 10000").c_str()), 0);
+
+    AppRunner app;
+    app.WriteCore(AppRunner::QuietVerboseCatalogs({{"Appearance/LaunchType", "1"}, {"Hotkey/Enable", "1"},
+                                                   {"Hotkey/HotkeyType", "3"}, {"Hotkey/HotkeyChar", "Z"},
+                                                   {"Plugin/HPPosX", "640"}, {"Plugin/HPPosY", "200"}}));
+    const pid_t pid = app.Start({"DISPLAY=" + server.display, "GDK_SCALE"});
+    ASSERT_TRUE(app.WaitForLog("Zyn Utils is ready.")) << app.Output();
+    const wxImage frame = ThemePicture(app.PathOf("Images/etc/hp_bar.png"));
+    const wxRect bar(wxPoint(640, 200), frame.GetSize());
+    const std::string menu = app.PathOf("launcher.xml"), alert = app.PathOf("Images/background/alert.png");
+    Places unscaled(*display, menu, alert, server.display, 1);
+    EXPECT_TRUE(unscaled.Rest("HP Bar", bar));
+    // The bar's lower rows (the name and the hit points; the date above may turn a minute).
+    const wxRect lower(bar.x, bar.y + 40, bar.width, bar.height - 40);
+    DisplayWindows::Image before, after;
+    ASSERT_TRUE(display.ScreenImage(lower.x, lower.y, lower.width, lower.height, before));
+
+    WriteScale(settings, 2);
+    ASSERT_EQ(kill(xsettingsd.pid, SIGHUP), 0); // it reads its settings again
+    Places scaled(*display, menu, alert, server.display, 2);
+    EXPECT_TRUE(scaled.Rest("HP Bar", bar)) << app.Log();
+    // The same picture, each pixel a square of two by two.
+    const wxRect device = scaled.Device(lower);
+    const auto doubled = [&] {
+        if (!display.ScreenImage(device.x, device.y, device.width, device.height, after))
+            return false;
+        for (int y = 0; y < device.height; ++y)
+            for (int x = 0; x < device.width; ++x)
+                if (after.pixels[static_cast<size_t>(y) * device.width + x] != before.pixels[static_cast<size_t>(y / 2) * lower.width + x / 2])
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(doubled));
+    client.Chord({XK_Control_L, XK_Alt_L}, XK_z);
+    EXPECT_TRUE(scaled.Root()) << app.Log();
+    zyntest::ScreenshotOf(wxRect(0, 0, 3840, 2160), "scaled/e2e-scale-changed.png", server.display);
+    kill(pid, SIGTERM);
+    EXPECT_NE(app.WaitExit(pid), -1);
 }
 
 } // namespace

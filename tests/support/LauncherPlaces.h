@@ -48,8 +48,10 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name);
 // rest, and once.
 class Places {
 public:
-    // d is the test's connection to display (the test's own display when empty).
-    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "");
+    // d is the test's connection to display (the test's own display when empty);
+    // scale is the display's desktop scale (0: the session's on its own display,
+    // 1 on another).
+    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "", int scale = 0);
 
     // The backdrop over the whole screen and the root column.
     bool Root();
