@@ -59,6 +59,15 @@ std::string Nested(int depth)
     return open + close;
 }
 
+// Black at opacity alpha laid over rgb (0x00RRGGBB), as the backdrop darkens the screen.
+uint32_t Darkened(uint32_t rgb, int alpha)
+{
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16})
+        out |= (((rgb >> shift & 0xFF) * static_cast<uint32_t>(255 - alpha) + 127) / 255) << shift;
+    return out;
+}
+
 // Item ids are the window identifiers of the run that wrote the file.
 std::string WithoutIds(const std::string& text) { return std::regex_replace(text, std::regex("id=\"[0-9]+\""), "id=\"#\""); }
 
@@ -623,11 +632,7 @@ TEST_F(LaunchWindowTest, TheBackdropDarkensTheScreenByTheLowEightBitsOfTheDensit
         Toggle(window);
         Settle();
         EXPECT_EQ(Alpha(window), c.alpha);
-        // Black over the desktop at the backdrop's opacity.
-        const auto darker = [&](int shift) {
-            return static_cast<uint32_t>(((desktop >> shift & 0xFF) * (255 - c.alpha) + 127) / 255) << shift;
-        };
-        const uint32_t expected = darker(16) | darker(8) | darker(0);
+        const uint32_t expected = Darkened(desktop, c.alpha);
         uint32_t shown = 0;
         EXPECT_TRUE(PumpUntil([&] { return zyntest::NearRgb(shown = probe.Pixel(spot.x, spot.y), expected, 4); }))
             << std::hex << shown << " instead of " << expected;
@@ -656,13 +661,9 @@ TEST_F(LaunchWindowTest, WithoutACompositorTheBackdropIsTheScreenDarkenedAtOnce)
     };
     const auto darkened = [&](const std::vector<uint32_t>& before) {
         const std::vector<uint32_t> now = screen();
-        for (size_t i = 0; i < spots.size(); ++i) {
-            uint32_t expected = 0;
-            for (int shift : {0, 8, 16})
-                expected |= (((before[i] >> shift & 0xFF) * (255 - 150) + 127) / 255) << shift;
-            if (!zyntest::NearRgb(now[i], expected, 2))
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (!zyntest::NearRgb(now[i], Darkened(before[i], 150), 2))
                 return false;
-        }
         return true;
     };
     // A desktop window of another program: white all over.
@@ -1043,9 +1044,7 @@ protected:
     // The window's geometry on the server is its place and size in the toolkit's pixels, scaled.
     void StandsOnServer(const wxWindow* window)
     {
-        int x = 0, y = 0, width = 0, height = 0;
-        ASSERT_TRUE(probe.Geometry(window, x, y, width, height)) << window->GetLabel();
-        EXPECT_EQ(wxRect(x, y, width, height), zyntest::OnServer(window->GetRect())) << window->GetLabel();
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetLabel();
     }
 
     zyntest::ScreenProbe probe;
@@ -1074,16 +1073,11 @@ TEST_F(ScaledLauncher, TheBackdropCoversTheWholeScreen)
     Toggle(window);
     Settle();
     StandsOnServer(window);
-    // Black over the desktop at the backdrop's opacity.
     const auto darkened = [&] {
         const std::vector<uint32_t> now = shown();
-        for (size_t i = 0; i < corners.size(); ++i) {
-            uint32_t expected = 0;
-            for (int shift : {0, 8, 16})
-                expected |= (((before[i] >> shift & 0xFF) * (255 - 150) + 127) / 255) << shift;
-            if (!zyntest::NearRgb(now[i], expected, 3))
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (!zyntest::NearRgb(now[i], Darkened(before[i], 150), 3))
                 return false;
-        }
         return true;
     };
     EXPECT_TRUE(PumpUntil(darkened)) << std::hex << shown()[0] << " " << shown()[1] << " " << shown()[2] << " " << shown()[3];

@@ -103,6 +103,24 @@ protected:
         zyntest::SyncToolkit();
     }
     static bool Open(const MessageObject* b) { return b->expanded && !b->animator.IsRunning(); }
+    // The welcome balloon with the welcome picture on it, as the start shows
+    // them; true once both are open and still.
+    bool ShowWelcome(MessageObject*& balloon, NoticeObject*& notice)
+    {
+        balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
+        notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
+        balloon->Show(true);
+        notice->Show(true);
+        return Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); });
+    }
+    // A click on the balloon's lower band (where the server has it); the balloon goes.
+    void ClickAway(MessageObject* balloon)
+    {
+        wxWeakRef<wxWindow> ref(balloon);
+        const wxPoint at = zyntest::OnServer(balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30));
+        probe.Click(at.x, at.y);
+        EXPECT_TRUE(Settle([&] { return !ref; }));
+    }
     // A balloon without time-out, shown and unfolded; null when it never opens.
     MessageObject* ShowOpen(const char* text)
     {
@@ -437,20 +455,15 @@ TEST_F(Notifications, NoticeWithoutItsPictureStillTimesOutAndGoes)
 // The welcome picture stands on the welcome balloon and goes with it.
 TEST_F(Notifications, WelcomeNoticeGoesWithItsBalloon)
 {
-    MessageObject* balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
-    NoticeObject* notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
-    wxWeakRef<wxWindow> balloonRef(balloon), noticeRef(notice);
-    balloon->Show(true);
-    notice->Show(true);
-    ASSERT_TRUE(Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); }));
+    MessageObject* balloon = nullptr;
+    NoticeObject* notice = nullptr;
+    ASSERT_TRUE(ShowWelcome(balloon, notice));
+    wxWeakRef<wxWindow> noticeRef(notice);
     EXPECT_TRUE(probe.IsAbove(notice, balloon));
     clock.Advance(60000);
     Tick();
     EXPECT_TRUE(noticeRef && notice->IsShown()) << "no time-out";
-
-    const wxPoint at = balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30);
-    probe.Click(at.x, at.y);
-    ASSERT_TRUE(Settle([&] { return !balloonRef; }));
+    ClickAway(balloon);
     EXPECT_FALSE(noticeRef);
 }
 
@@ -880,9 +893,7 @@ protected:
     // the picture's opaque pixel p there, on every device pixel of it.
     void ShowsOnServer(const wxWindow* window, const Picture& picture, const wxPoint& p)
     {
-        int x = 0, y = 0, width = 0, height = 0;
-        ASSERT_TRUE(probe.Geometry(window, x, y, width, height)) << window->GetLabel();
-        EXPECT_EQ(wxRect(x, y, width, height), zyntest::OnServer(window->GetRect())) << window->GetLabel();
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetLabel();
         const uint32_t px = picture.GetPixel(p.x, p.y);
         ASSERT_EQ(px >> 24, 0xFFu) << "pick an opaque pixel";
         const int scale = zyntest::SessionScale();
@@ -905,12 +916,10 @@ protected:
 
 TEST_F(ScaledNotifications, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSize)
 {
-    MessageObject* balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
-    NoticeObject* notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
-    wxWeakRef<wxWindow> balloonRef(balloon), noticeRef(notice);
-    balloon->Show(true);
-    notice->Show(true);
-    ASSERT_TRUE(Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); }));
+    MessageObject* balloon = nullptr;
+    NoticeObject* notice = nullptr;
+    ASSERT_TRUE(ShowWelcome(balloon, notice));
+    wxWeakRef<wxWindow> noticeRef(notice);
     const Picture& message = BitmapManager::System(BITMAP_MESSAGE)[0];
     const Picture& welcome = BitmapManager::System(ETC_WELCOME)[0];
     EXPECT_EQ(balloon->GetSize(), message.GetSize());
@@ -922,9 +931,7 @@ TEST_F(ScaledNotifications, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSi
     ShowsOnServer(notice, notice->displayBitmap, OpaqueNearTheEnd(notice->displayBitmap));
     zyntest::ScreenshotOf(zyntest::OnServer(balloon->GetRect().Union(notice->GetRect()).Inflate(20)), "scaled/welcome.png");
 
-    const wxPoint at = zyntest::OnServer(balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30));
-    probe.Click(at.x, at.y);
-    ASSERT_TRUE(Settle([&] { return !balloonRef; }));
+    ClickAway(balloon);
     EXPECT_FALSE(noticeRef);
 }
 

@@ -1072,9 +1072,7 @@ protected:
     // The window's geometry on the server is its place and size in the toolkit's pixels, scaled.
     void StandsOnServer(const wxWindow* window)
     {
-        int sx = 0, sy = 0, w = 0, h = 0;
-        ASSERT_TRUE(probe.Geometry(window, sx, sy, w, h)) << window->GetName();
-        EXPECT_EQ(wxRect(sx, sy, w, h), zyntest::OnServer(window->GetRect())) << window->GetName();
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetName();
     }
 };
 

@@ -76,6 +76,20 @@ protected:
         return w;
     }
 
+    // A 40 x 40 window whose picture is red at alpha 128 on its left half and
+    // clear on its right half, shown.
+    TestObject* HalfRed(const wxPoint& at)
+    {
+        Picture picture(40, 40, 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 20; ++x)
+                picture.Row(y)[x] = 0x80800000; // premultiplied
+        TestObject* w = Make<TestObject>();
+        EXPECT_TRUE(w->PushAt(picture, at));
+        w->Show();
+        return w;
+    }
+
     // An opaque square, shown.
     TestObject* Square(const wxPoint& at, int side, uint32_t argb)
     {
@@ -214,13 +228,7 @@ TEST_F(Windows, TranslucentPixelsBlendOverWhatIsBelow)
     if (!zplat::GetWindowService().IsComposited())
         GTEST_SKIP() << "needs a compositor";
     TestObject* below = Square(wxPoint(200, 200), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000; // red at alpha 128, premultiplied
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 220)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 220));
     // src + dst * (255 - 128) / 255
     EXPECT_TRUE(Shows(225, 230, 0x901F3F)) << std::hex << probe.Pixel(225, 230);
     EXPECT_TRUE(Shows(250, 230, 0x204080)) << std::hex << probe.Pixel(250, 230);
@@ -241,13 +249,7 @@ TEST_F(Windows, WithoutCompositorPicturesShowOpaqueAndClear)
     if (zplat::GetWindowService().IsComposited())
         GTEST_SKIP() << "runs without a compositor";
     Square(wxPoint(200, 200), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000;
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 220)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 220));
     EXPECT_TRUE(Shows(225, 230, 0x800000)) << std::hex << probe.Pixel(225, 230);
     EXPECT_TRUE(Shows(250, 230, 0x204080)) << std::hex << probe.Pixel(250, 230);
     // A window at constant alpha 0 is not drawn at all.
@@ -259,13 +261,7 @@ TEST_F(Windows, WithoutCompositorPicturesShowOpaqueAndClear)
 TEST_F(Windows, ClicksPassThroughTransparentPixels)
 {
     TestObject* below = Square(wxPoint(200, 400), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000;
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 420)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 420));
     int belowClicks = 0, aboveClicks = 0;
     below->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++belowClicks; });
     above->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++aboveClicks; });
@@ -751,13 +747,6 @@ class ScaledWindows : public Windows {
 protected:
     void SetUp() override { ASSERT_GT(scale, 1) << "runs in a scaled session (scripts/session.sh --scale 2)"; }
 
-    wxRect ServerRect(const wxWindow* w)
-    {
-        int x = 0, y = 0, width = 0, height = 0;
-        EXPECT_TRUE(probe.Geometry(w, x, y, width, height));
-        return wxRect(x, y, width, height);
-    }
-
     const int scale = zyntest::SessionScale();
 };
 
@@ -772,7 +761,7 @@ TEST_F(ScaledWindows, APictureShowsEachPixelAsASquareWhereTheToolkitPlacesIt)
     w->Show();
     const wxRect placed(101, 57, 8, 6);
     EXPECT_EQ(w->GetRect(), placed);
-    EXPECT_EQ(ServerRect(w), zyntest::OnServer(placed));
+    EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(placed));
     EXPECT_EQ(w->ClientToScreen(wxPoint(3, 2)), wxPoint(104, 59));
     const wxRect device = zyntest::OnServer(placed);
     std::vector<uint32_t> expected;
@@ -787,13 +776,13 @@ TEST_F(ScaledWindows, APictureShowsEachPixelAsASquareWhereTheToolkitPlacesIt)
         w->Move(to);
         zyntest::SyncToolkit();
         EXPECT_EQ(w->GetPosition(), to);
-        EXPECT_EQ(ServerRect(w), zyntest::OnServer(wxRect(to, placed.GetSize())));
+        EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(wxRect(to, placed.GetSize())));
     }
     w->DC().size = wxSize(4, 3);
     ASSERT_TRUE(w->DC().Update(picture, false));
     zyntest::SyncToolkit();
     EXPECT_EQ(w->GetRect(), wxRect(250, 150, 4, 3));
-    EXPECT_EQ(ServerRect(w), zyntest::OnServer(wxRect(250, 150, 4, 3)));
+    EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(wxRect(250, 150, 4, 3)));
 }
 
 // The input shape (and without a compositor the window's shape) is the
@@ -802,13 +791,7 @@ TEST_F(ScaledWindows, APictureShowsEachPixelAsASquareWhereTheToolkitPlacesIt)
 TEST_F(ScaledWindows, ClicksLandWhereThePictureIs)
 {
     TestObject* below = Square(wxPoint(200, 400), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000;
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 420)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 420));
     std::vector<wxPoint> belowClicks, aboveClicks;
     below->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { belowClicks.push_back(e.GetPosition()); });
     above->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { aboveClicks.push_back(e.GetPosition()); });
