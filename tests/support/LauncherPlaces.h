@@ -49,9 +49,8 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name);
 class Places {
 public:
     // d is the test's connection to display (the test's own display when empty);
-    // scale is the display's desktop scale (0: the session's on its own display,
-    // 1 on another).
-    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "", int scale = 0);
+    // desktopScale is the display's (0: the session's on its own display, 1 on another).
+    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "", int desktopScale = 0);
 
     // The backdrop over the whole screen and the root column.
     bool Root();
