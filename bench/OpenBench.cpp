@@ -501,7 +501,8 @@ void Sort(Series& s)
 void PrintTable(int quietMs, const std::vector<std::unique_ptr<Side>>& sides)
 {
     printf("\nhot key -> darkened backdrop on screen (the probe pixel changes), %d ms of quiet before each "
-           "measured map; per server setting %d opens over %d starts, the floor's maps between them; desktop scale %d\n",
+           "measured map; per server setting %d opens over %d starts, the floor's maps between them; "
+           "desktop scale %d\n",
            quietMs, Rounds, Starts, DesktopScale);
     const auto row = [&](const char* name, auto cell) {
         printf("  %-44s", name);

@@ -84,7 +84,8 @@ wxPoint ClickablePoint(const wxImage& picture)
 
 uint32_t Rgb(const wxImage& picture, const wxPoint& p)
 {
-    return static_cast<uint32_t>(picture.GetRed(p.x, p.y)) << 16 | picture.GetGreen(p.x, p.y) << 8 | picture.GetBlue(p.x, p.y);
+    return static_cast<uint32_t>(picture.GetRed(p.x, p.y)) << 16 | picture.GetGreen(p.x, p.y) << 8 |
+           picture.GetBlue(p.x, p.y);
 }
 
 // Whether one of pid's shown themed windows stands at area on the server.
@@ -123,7 +124,9 @@ protected:
     // fixed place, and the settings given; waits until it is ready.
     pid_t Start(AppRunner::Settings settings = {})
     {
-        settings.insert(settings.begin(), {{"Hotkey/Enable", "1"}, {"Hotkey/HotkeyType", "3"}, {"Hotkey/HotkeyChar", "Z"},
+        settings.insert(settings.begin(), {{"Hotkey/Enable", "1"},
+                                           {"Hotkey/HotkeyType", "3"},
+                                           {"Hotkey/HotkeyChar", "Z"},
                                            {"Appearance/LaunchType", "1"}});
         std::filesystem::remove(app.PathOf("Verbose.log"));
         app.WriteCore(AppRunner::QuietVerboseCatalogs(settings));
@@ -172,7 +175,8 @@ TEST_F(Scaled, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSize)
     const wxImage welcome = ThemePicture(app.PathOf("Images/etc/welcome.png"));
     ASSERT_TRUE(message.IsOk() && welcome.IsOk());
     const wxRect notice(screen.x + (screen.width - welcome.GetWidth()) / 2,
-                        screen.y + screen.height / 2 - 2 * welcome.GetHeight(), welcome.GetWidth(), welcome.GetHeight());
+                        screen.y + screen.height / 2 - 2 * welcome.GetHeight(), welcome.GetWidth(),
+                        welcome.GetHeight());
     EXPECT_TRUE(places->Rest("Zyn Notification", notice));
     EXPECT_EQ(zyntest::SizeOf("Zyn Message"), message.GetSize() * scale);
     EXPECT_EQ(Shown("Zyn Message").x, (screen.x + (screen.width - message.GetWidth()) / 2) * scale);
@@ -214,7 +218,8 @@ TEST_F(Scaled, TheLauncherCoversTheScreenAndAClickOpensTheListAndThePanelBesideT
     ASSERT_TRUE(places->List("Applications")) << app.Log();
     const wxRect item = (*places)["Applications"];
     const wxSize panel = ThemePicture(app.PathOf("Images/background/panel.png")).GetSize();
-    const wxRect beside(item.x - IconItem::Margin.x - panel.x, item.y + item.height / 2 + InfoPanel::Offset.y, panel.x, panel.y);
+    const wxRect beside(item.x - IconItem::Margin.x - panel.x, item.y + item.height / 2 + InfoPanel::Offset.y,
+                        panel.x, panel.y);
     EXPECT_TRUE(WaitUntil([&] { return ThemedWindowAt(display, pid, places->Device(beside)); }))
         << "no information panel at " << zyntest::Describe(places->Device(beside));
     zyntest::ScreenshotOf(places->Device(wxRect(beside.x - 20, beside.y - 20, 900, beside.height + 40)),
@@ -247,8 +252,8 @@ TEST_F(Scaled, TheWidgetsKeepTheirPlacesAndADraggedOneIsKeptForTheNextStart)
     ASSERT_TRUE(places->Rest("System Monitor", monitor));
     ClickAt(client, Centre(places->OnServer("System Monitor")));
     const wxSize panel = ThemePicture(app.PathOf("Images/background/panel.png")).GetSize();
-    const wxRect beside(monitor.x - IconItem::Margin.x + InfoPanel::Offset.x, monitor.y + monitor.height / 2 + InfoPanel::Offset.y,
-                        panel.x, panel.y);
+    const wxRect beside(monitor.x - IconItem::Margin.x + InfoPanel::Offset.x,
+                        monitor.y + monitor.height / 2 + InfoPanel::Offset.y, panel.x, panel.y);
     EXPECT_TRUE(WaitUntil([&] { return ThemedWindowAt(display, pid, places->Device(beside)); }))
         << "no panel at " << zyntest::Describe(places->Device(beside));
     EXPECT_TRUE(ThemedWindowAt(display, pid, places->Device(monitor))) << "the icon changed";
@@ -329,7 +334,8 @@ TEST(ScaleChange, TheDesktopsScaleChangedWhileTheProgramRunsIsFollowed)
     const std::string settings = dir / "xsettingsd.conf";
     WriteScale(settings, 1);
     Helper xsettingsd(server.display, {"xsettingsd", "--config", settings});
-    ASSERT_EQ(system(("DISPLAY=" + server.display + " '" ZYN_BIN_DIR "/zyn-xwait' selection _XSETTINGS_S0 10000").c_str()), 0);
+    const std::string waitForSettings = "DISPLAY=" + server.display + " '" ZYN_BIN_DIR "/zyn-xwait' selection _XSETTINGS_S0 10000";
+    ASSERT_EQ(system(waitForSettings.c_str()), 0);
 
     AppRunner app;
     app.WriteCore(AppRunner::QuietVerboseCatalogs({{"Appearance/LaunchType", "1"}, {"Hotkey/Enable", "1"},
@@ -358,7 +364,7 @@ TEST(ScaleChange, TheDesktopsScaleChangedWhileTheProgramRunsIsFollowed)
             return false;
         for (int y = 0; y < device.height; ++y)
             for (int x = 0; x < device.width; ++x)
-                if (after.pixels[static_cast<size_t>(y) * device.width + x] != before.pixels[static_cast<size_t>(y / 2) * lower.width + x / 2])
+                if (after.At(device.x + x, device.y + y) != before.At(lower.x + x / 2, lower.y + y / 2))
                     return false;
         return true;
     };

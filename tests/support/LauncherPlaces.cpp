@@ -79,7 +79,8 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name)
 }
 
 Places::Places(Display* d, std::string menuFile, std::string alertPicture, std::string display, int desktopScale)
-    : scale(desktopScale > 0 ? desktopScale : display.empty() ? SessionScale() : 1), screen(PrimaryOf(MonitorsOf(d))), menuFile(std::move(menuFile)),
+    : scale(desktopScale > 0 ? desktopScale : display.empty() ? SessionScale() : 1), screen(PrimaryOf(MonitorsOf(d))),
+      menuFile(std::move(menuFile)),
       alertPicture(std::move(alertPicture)), display(std::move(display))
 {
     screen = wxRect(screen.x / scale, screen.y / scale, screen.width / scale, screen.height / scale);

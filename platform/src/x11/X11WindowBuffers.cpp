@@ -109,7 +109,8 @@ WindowRect X11WindowService::ToDevice(const Window32& w, const WindowRect& rect)
 void X11WindowService::WatchScale()
 {
     if (GdkScreen* screen = gdk_screen_get_default(); screen && !scaleHandler)
-        scaleHandler = g_signal_connect(screen, "monitors-changed", G_CALLBACK(&X11WindowService::OnScreenChanged), this);
+        scaleHandler =
+            g_signal_connect(screen, "monitors-changed", G_CALLBACK(&X11WindowService::OnScreenChanged), this);
 }
 
 void X11WindowService::OnScreenChanged(GdkScreen*, gpointer data)

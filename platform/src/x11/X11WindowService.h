@@ -63,8 +63,8 @@ struct Window32 {
     uint8_t alpha = 255;
 
     // The stored picture: the content is the top-left contentWidth x
-    // contentHeight (device pixels) of buffers[current]. Two buffers, so that a push does not
-    // wait for the server to finish reading the one before.
+    // contentHeight (device pixels) of buffers[current]. Two buffers, so that
+    // a push does not wait for the server to finish reading the one before.
     ImageBuffer buffers[2];
     int current = 0;
     int contentWidth = 0;
