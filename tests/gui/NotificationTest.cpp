@@ -19,6 +19,7 @@
 #include "LogCapture.h"
 #include "MessageObject.h"
 #include "NoticeObject.h"
+#include "NotifyLayout.h"
 #include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
@@ -522,10 +523,12 @@ public:
             return alert->expanded && !alert->animator.IsRunning();
         });
     }
+    // The pointer to p inside the alert (where the server has it).
     void MoveTo(const wxPoint& p)
     {
         steps.push_back([this, p] {
-            x.MoveTo(alert->position.x + p.x, alert->position.y + p.y);
+            const wxPoint at = zyntest::OnServer(alert->position + p);
+            x.MoveTo(at.x, at.y);
             return true;
         });
     }
@@ -933,6 +936,29 @@ TEST_F(ScaledNotifications, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSi
 
     ClickAway(balloon);
     EXPECT_FALSE(noticeRef);
+}
+
+// The modal alert stands centred at its picture's size, the picture filling
+// it, and a click on "No" answers no.
+TEST_F(ScaledNotifications, TheAlertStandsAtItsPicturesSizeAndTakesTheClick)
+{
+    AlertDriver driver(clock);
+    driver.Appears();
+    driver.Opens();
+    driver.Until([&] {
+        const Picture& picture = BitmapManager::System(BITMAP_ALERT)[0];
+        EXPECT_EQ(driver.alert->GetSize(), picture.GetSize());
+        EXPECT_EQ(driver.alert->GetPosition(), CentredOnScreen(PrimaryScreen(), picture.GetSize()));
+        ShowsOnServer(driver.alert, driver.alert->displayBitmap, OpaqueNearTheEnd(driver.alert->displayBitmap));
+        wxRect around = driver.alert->GetRect();
+        zyntest::ScreenshotOf(zyntest::OnServer(around.Inflate(20)), "scaled/alert.png");
+        return true;
+    });
+    driver.MoveTo(NoCentre);
+    driver.Button(true);
+    driver.Button(false);
+    driver.FadesOut();
+    EXPECT_EQ(driver.Run([] { return ShowConfirm("Are you sure to Exit ?"); }), wxNO);
 }
 
 } // namespace
