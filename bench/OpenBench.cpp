@@ -19,6 +19,9 @@
 // in again on a later map. Each runs twice: the opens follow each other as
 // soon as the screen is still (/0), and after a second and a half of quiet
 // (/1500), as a user's open mostly comes.
+// --scale=N runs the sessions on a desktop scaled N times (scripts/session.sh
+// --scale N: the screen N times 1920x1080 and GDK_SCALE=N for the program);
+// the bare window is then the whole screen in the device's pixels too.
 // The figures go to a table per run, both server settings side by side; the
 // benchmark's own time column is the mean of all opens of both settings.
 #include <benchmark/benchmark.h>
@@ -33,9 +36,11 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +65,8 @@ constexpr int Rounds = Starts * OpensPerStart;
 constexpr double ReachAll = 1.1, ReachFirst = 1.2;
 // Opens, or floor maps, that may fail to show within their time before the run gives up.
 constexpr int MaxFailures = 5;
+// The desktop's scale of the sessions (--scale=N).
+int DesktopScale = 1;
 
 const char Hotkey[] = "  <config catalog=\"Hotkey\">\n"
                       "    <property key=\"Enable\" value=\"1\"/>\n"
@@ -99,10 +106,14 @@ public:
             unsetenv("ZYN_XSERVER_TUNABLES");
             const char* tell = "printf '%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$ZYN_XSERVER_PID\" "
                                "\"$DBUS_SESSION_BUS_ADDRESS\" \"$ZYN_XSERVER_SETTING\"; exec cat >/dev/null";
+            const std::string scale = std::to_string(DesktopScale);
+            std::vector<const char*> argv = {script.c_str()};
             if (tunables)
-                execl(script.c_str(), script.c_str(), "--xserver-tunables", "--", "sh", "-c", tell, static_cast<char*>(nullptr));
-            else
-                execl(script.c_str(), script.c_str(), "--", "sh", "-c", tell, static_cast<char*>(nullptr));
+                argv.push_back("--xserver-tunables");
+            if (DesktopScale > 1)
+                argv.insert(argv.end(), {"--scale", scale.c_str()});
+            argv.insert(argv.end(), {"--", "sh", "-c", tell, nullptr});
+            execv(script.c_str(), const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(in[0]);
@@ -123,7 +134,11 @@ public:
     // The environment the program gets in this session.
     std::vector<std::string> Environment() const
     {
-        return {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + bus, "GDK_BACKEND=x11", "NO_AT_BRIDGE=1"};
+        std::vector<std::string> env = {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + bus, "GDK_BACKEND=x11",
+                                        "NO_AT_BRIDGE=1", "GDK_SCALE"};
+        if (DesktopScale > 1)
+            env.back() = "GDK_SCALE=" + std::to_string(DesktopScale);
+        return env;
     }
 
     long long ServerFaults() const { return server > 0 ? zynbench::StatField(server, 10) : -1; }
@@ -486,8 +501,9 @@ void Sort(Series& s)
 void PrintTable(int quietMs, const std::vector<std::unique_ptr<Side>>& sides)
 {
     printf("\nhot key -> darkened backdrop on screen (the probe pixel changes), %d ms of quiet before each "
-           "measured map; per server setting %d opens over %d starts, the floor's maps between them\n",
-           quietMs, Rounds, Starts);
+           "measured map; per server setting %d opens over %d starts, the floor's maps between them; "
+           "desktop scale %d\n",
+           quietMs, Rounds, Starts, DesktopScale);
     const auto row = [&](const char* name, auto cell) {
         printf("  %-44s", name);
         for (const auto& side : sides)
@@ -651,6 +667,15 @@ BENCHMARK(BM_RssOverOpens)->UseManualTime()->Iterations(3)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
+    // --scale=N is the bench's own; the rest goes to the benchmark library.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (strncmp(argv[i], "--scale=", 8) == 0)
+            DesktopScale = std::max(1, atoi(argv[i] + 8));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

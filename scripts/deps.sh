@@ -8,7 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libfreetype-dev libfontconfig-dev libcairo2-dev
   libx11-dev libxext-dev libxtst-dev libxi-dev libxfixes-dev libxrender-dev libxrandr-dev libxdamage-dev libxres-dev libcanberra-dev libasound2-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox picom trayer dbus dbus-x11 dunst xdotool x11-utils x11-xserver-utils
+  xvfb openbox picom trayer dbus dbus-x11 dunst xdotool x11-utils x11-xserver-utils xsettingsd
   xserver-xorg-core xserver-xorg-video-dummy x11-xkb-utils xkb-data
   imagemagick librsvg2-bin python3 sox
   fonts-liberation fonts-wqy-zenhei fonts-quattrocento desktop-file-utils gettext locales

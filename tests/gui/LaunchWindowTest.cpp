@@ -21,6 +21,7 @@
 #include "XmlFile.h"
 #include "LauncherFixture.h"
 #include "ListItem.h"
+#include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "WindowWatch.h"
 #include "SoundManager.h"
@@ -56,6 +57,15 @@ std::string Nested(int depth)
         close += "</item></menu>";
     }
     return open + close;
+}
+
+// Black at opacity alpha laid over rgb (0x00RRGGBB), as the backdrop darkens the screen.
+uint32_t Darkened(uint32_t rgb, int alpha)
+{
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16})
+        out |= (((rgb >> shift & 0xFF) * static_cast<uint32_t>(255 - alpha) + 127) / 255) << shift;
+    return out;
 }
 
 // Item ids are the window identifiers of the run that wrote the file.
@@ -623,11 +633,7 @@ TEST_F(LaunchWindowTest, TheBackdropDarkensTheScreenByTheLowEightBitsOfTheDensit
         Toggle(window);
         Settle();
         EXPECT_EQ(Alpha(window), c.alpha);
-        // Black over the desktop at the backdrop's opacity.
-        const auto darker = [&](int shift) {
-            return static_cast<uint32_t>(((desktop >> shift & 0xFF) * (255 - c.alpha) + 127) / 255) << shift;
-        };
-        const uint32_t expected = darker(16) | darker(8) | darker(0);
+        const uint32_t expected = Darkened(desktop, c.alpha);
         uint32_t shown = 0;
         EXPECT_TRUE(PumpUntil([&] { return zyntest::NearRgb(shown = probe.Pixel(spot.x, spot.y), expected, 4); }))
             << std::hex << shown << " instead of " << expected;
@@ -656,13 +662,9 @@ TEST_F(LaunchWindowTest, WithoutACompositorTheBackdropIsTheScreenDarkenedAtOnce)
     };
     const auto darkened = [&](const std::vector<uint32_t>& before) {
         const std::vector<uint32_t> now = screen();
-        for (size_t i = 0; i < spots.size(); ++i) {
-            uint32_t expected = 0;
-            for (int shift : {0, 8, 16})
-                expected |= (((before[i] >> shift & 0xFF) * (255 - 150) + 127) / 255) << shift;
-            if (!zyntest::NearRgb(now[i], expected, 2))
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (!zyntest::NearRgb(now[i], Darkened(before[i], 150), 2))
                 return false;
-        }
         return true;
     };
     // A desktop window of another program: white all over.
@@ -1024,3 +1026,120 @@ TEST_F(LaunchWindowTest, AnItemReleasedWhileTheLauncherHidesOpensNothing)
     HotkeyManager::SetEnable(wasEnabled);
     HotkeyManager::SetHotkeyWindow(nullptr);
 }
+
+// ---- on a scaled desktop (scripts/session.sh --scale 2: the ctest tests gui_scaled*) ----
+
+namespace {
+
+// The launcher on a desktop scaled by the session: its places are the
+// toolkit's pixels, the server has its windows at the scale times those, and
+// the pointer's real input lands on its items.
+class ScaledLauncher : public LaunchWindowTest {
+protected:
+    void SetUp() override
+    {
+        LaunchWindowTest::SetUp();
+        ASSERT_GT(zyntest::SessionScale(), 1) << "runs in a scaled session (scripts/session.sh --scale 2)";
+    }
+
+    // The window's geometry on the server is its place and size in the toolkit's pixels, scaled.
+    void StandsOnServer(const wxWindow* window)
+    {
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetLabel();
+    }
+
+    zyntest::ScreenProbe probe;
+};
+
+// The backdrop darkens the whole screen, to its last pixels at the corners,
+// with a compositor or with the screen's copy without one.
+TEST_F(ScaledLauncher, TheBackdropCoversTheWholeScreen)
+{
+    ASSERT_TRUE(probe.IsOk());
+    const wxRect device = zyntest::OnServer(PrimaryScreen());
+    const std::vector<wxPoint> corners = {device.GetTopLeft(), device.GetTopRight(), device.GetBottomLeft(),
+                                          device.GetBottomRight()};
+    const auto shown = [&] {
+        std::vector<uint32_t> pixels;
+        for (const wxPoint& p : corners)
+            pixels.push_back(probe.Pixel(p.x, p.y));
+        return pixels;
+    };
+    // A desktop window of another program: white all over (the notification area stays above it).
+    const unsigned long desktop = probe.MapForeignWindow(device.x, device.y, device.width, device.height, true);
+    ASSERT_TRUE(PumpUntil([&] { return shown()[0] == 0xFFFFFF && shown()[1] == 0xFFFFFF && shown()[2] == 0xFFFFFF; }, 15000));
+    const std::vector<uint32_t> before = shown();
+    LaunchWindow* window = Make();
+    EXPECT_EQ(window->GetRect(), PrimaryScreen());
+    Toggle(window);
+    Settle();
+    StandsOnServer(window);
+    const auto darkened = [&] {
+        const std::vector<uint32_t> now = shown();
+        for (size_t i = 0; i < corners.size(); ++i)
+            if (!zyntest::NearRgb(now[i], Darkened(before[i], 150), 3))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(PumpUntil(darkened)) << std::hex << shown()[0] << " " << shown()[1] << " " << shown()[2] << " " << shown()[3];
+    zyntest::ScreenshotOf(device, zplat::GetWindowService().IsComposited() ? "scaled/backdrop.png"
+                                                                           : "scaled/backdrop-without-compositor.png");
+    Toggle(window);
+    Settle();
+    probe.DestroyForeignWindow(desktop);
+}
+
+// The root column's items stand one step of their own size apart; a click on
+// an item opens its list beside it, past the selection marker, and its
+// information panel on its other side; every window where the toolkit has it.
+TEST_F(ScaledLauncher, TheRootColumnStandsAtItsStepAndAClickOpensTheListAndThePanelBesideTheItem)
+{
+    LaunchWindow* window = Make(Launcher(RootMenu(Icon("A", "<menu type=\"3\">" + Row("r1") + Row("r2") + Row("r3") + "</menu>") +
+                                                  Icon("B") + Icon("C"))));
+    MoveTo(wxPoint(800, 500));
+    Toggle(window);
+    Settle();
+    auto* root = static_cast<IconMenu*>(window->tray->menu);
+    for (unsigned i = 1; i <= root->GetCount(); ++i) {
+        const ButtonImpl* item = root->GetItem(i);
+        SCOPED_TRACE(item->name.utf8_string());
+        EXPECT_EQ(item->GetSize(), wxSize(60, 60));
+        StandsOnServer(item);
+        if (i > 1) {
+            const wxRect above = root->GetItem(i - 1)->GetRect();
+            EXPECT_EQ(item->GetPosition(), wxPoint(above.x, above.y + above.height + IconItem::Margin.y));
+        }
+    }
+    wxRect column = root->GetItem(1)->GetRect().Union(root->GetItem(root->GetCount())->GetRect());
+    zyntest::ScreenshotOf(zyntest::OnServer(column.Inflate(20)), "scaled/root-column.png");
+
+    ButtonImpl* a = root->GetItem(1);
+    Click(Spot(a));
+    Settle();
+    ASSERT_TRUE(a->menu && a->menu->shown) << "the click did not reach the item";
+    const wxRect item = a->GetRect();
+    const MenuImpl* list = a->menu;
+    for (unsigned i = 1; i <= list->GetCount(); ++i) {
+        const ButtonImpl* row = list->GetItem(i);
+        SCOPED_TRACE(row->name.utf8_string());
+        EXPECT_EQ(row->GetPosition().x, item.GetRight() + 1 + IconItem::Margin.x + Indicator::Margin.x);
+        StandsOnServer(row);
+        if (i > 1) {
+            const wxRect above = list->GetItem(i - 1)->GetRect();
+            EXPECT_EQ(row->GetPosition().y, above.y + above.height + ListItem::Margin.y);
+        }
+    }
+    ASSERT_TRUE(root->indicator->IsShown());
+    StandsOnServer(root->indicator);
+    InfoPanel* panel = root->infoPanel;
+    ASSERT_TRUE(panel->IsShown());
+    EXPECT_EQ(panel->GetRect(), wxRect(item.x - IconItem::Margin.x - panel->fullSize.x,
+                                       item.y + item.height / 2 + panel->GetOffset().y, panel->fullSize.x, panel->fullSize.y));
+    StandsOnServer(panel);
+    zyntest::ScreenshotOf(zyntest::OnServer(panel->GetRect().Union(list->GetItem(list->GetCount())->GetRect()).Inflate(20)),
+                          "scaled/list-and-panel.png");
+    Toggle(window);
+    Settle();
+}
+
+} // namespace

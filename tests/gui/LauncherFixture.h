@@ -460,9 +460,10 @@ protected:
         return Centre(w) + wxPoint(3 * spotSide, 0);
     }
 
-    // Real pointer input. A step waits until the toolkit has handled the event it
-    // sends one of our windows, and then for the marker of Sync; a step that sends
-    // none (our windows see no motion without a button down) waits for the marker.
+    // Real pointer input, at points in the toolkit's pixels (the server's are the
+    // session's scale times those). A step waits until the toolkit has handled the
+    // event it sends one of our windows, and then for the marker of Sync; a step
+    // that sends none (our windows see no motion without a button down) waits for the marker.
     // The window under p, or the one that gets a held button's events.
     const wxWindow* Under(const wxPoint& p) const
     {
@@ -476,7 +477,8 @@ protected:
     {
         wxPoint at;
         input.Pointer(at.x, at.y);
-        return at;
+        const int scale = SessionScale();
+        return wxPoint(at.x / scale, at.y / scale);
     }
     void MoveTo(const wxPoint& p)
     {
@@ -485,7 +487,8 @@ protected:
         const bool held = wxWindow::GetCapture() || pointer.Held();
         const bool expected = held || Under(PointerAt()) != Under(p);
         pointer.moved = wxDefaultPosition;
-        input.MoveTo(p.x, p.y);
+        const wxPoint device = OnServer(p);
+        input.MoveTo(device.x, device.y);
         const wxPoint at = PointerAt(); // the server keeps the pointer on the screen
         if (expected) {
             EXPECT_TRUE(PumpUntil([&] { return pointer.moved == at; }))

@@ -19,7 +19,9 @@
 #include "LogCapture.h"
 #include "MessageObject.h"
 #include "NoticeObject.h"
+#include "NotifyLayout.h"
 #include "RestingState.h"
+#include "ScreenArea.h"
 #include "ScreenProbe.h"
 #include "SoundManager.h"
 #include "SystemPaths.h"
@@ -104,6 +106,24 @@ protected:
         zyntest::SyncToolkit();
     }
     static bool Open(const MessageObject* b) { return b->expanded && !b->animator.IsRunning(); }
+    // The welcome balloon with the welcome picture on it, as the start shows
+    // them; true once both are open and still.
+    bool ShowWelcome(MessageObject*& balloon, NoticeObject*& notice)
+    {
+        balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
+        notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
+        balloon->Show(true);
+        notice->Show(true);
+        return Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); });
+    }
+    // A click on the balloon's lower band (where the server has it); the balloon goes.
+    void ClickAway(MessageObject* balloon)
+    {
+        wxWeakRef<wxWindow> ref(balloon);
+        const wxPoint at = zyntest::OnServer(balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30));
+        probe.Click(at.x, at.y);
+        EXPECT_TRUE(Settle([&] { return !ref; }));
+    }
     // A balloon without time-out, shown and unfolded; null when it never opens.
     MessageObject* ShowOpen(const char* text)
     {
@@ -439,20 +459,15 @@ TEST_F(Notifications, NoticeWithoutItsPictureStillTimesOutAndGoes)
 // The welcome picture stands on the welcome balloon and goes with it.
 TEST_F(Notifications, WelcomeNoticeGoesWithItsBalloon)
 {
-    MessageObject* balloon = ShowMessage("Zyn Utils Starts Successfully.", false);
-    NoticeObject* notice = new NoticeObject(balloon, BitmapManager::System(ETC_WELCOME), 0, wxDefaultPosition);
-    wxWeakRef<wxWindow> balloonRef(balloon), noticeRef(notice);
-    balloon->Show(true);
-    notice->Show(true);
-    ASSERT_TRUE(Settle([&] { return Open(balloon) && !notice->animator.IsRunning(); }));
+    MessageObject* balloon = nullptr;
+    NoticeObject* notice = nullptr;
+    ASSERT_TRUE(ShowWelcome(balloon, notice));
+    wxWeakRef<wxWindow> noticeRef(notice);
     EXPECT_TRUE(probe.IsAbove(notice, balloon));
     clock.Advance(60000);
     Tick();
     EXPECT_TRUE(noticeRef && notice->IsShown()) << "no time-out";
-
-    const wxPoint at = balloon->position + wxPoint(balloon->fullSize.x / 2, balloon->fullSize.y - 30);
-    probe.Click(at.x, at.y);
-    ASSERT_TRUE(Settle([&] { return !balloonRef; }));
+    ClickAway(balloon);
     EXPECT_FALSE(noticeRef);
 }
 
@@ -512,10 +527,12 @@ public:
             return alert->expanded && !alert->animator.IsRunning();
         });
     }
+    // The pointer to p inside the alert (where the server has it).
     void MoveTo(const wxPoint& p)
     {
         steps.push_back([this, p] {
-            x.MoveTo(alert->position.x + p.x, alert->position.y + p.y);
+            const wxPoint at = zyntest::OnServer(alert->position + p);
+            x.MoveTo(at.x, at.y);
             return true;
         });
     }
@@ -864,6 +881,88 @@ TEST_F(Notifications, ShortBackgroundsClip)
     EXPECT_EQ(balloon->drawnSize, wxSize(400, 60));
     alertFrames = alertSaved;
     messageFrames = messageSaved;
+}
+
+// ---- on a scaled desktop (scripts/session.sh --scale 2: the ctest test gui_scaled) ----
+
+// The notifications on a desktop scaled by the session: their windows are
+// their pictures' size in the toolkit's pixels, the server has them at the
+// scale times that, the pictures fill them, and a click lands on them.
+class ScaledNotifications : public Notifications {
+protected:
+    void SetUp() override
+    {
+        Notifications::SetUp();
+        ASSERT_GT(zyntest::SessionScale(), 1) << "runs in a scaled session (scripts/session.sh --scale 2)";
+    }
+
+    // The window stands on the server at its place and size, scaled, and shows
+    // the picture's opaque pixel p there, on every device pixel of it.
+    void ShowsOnServer(const wxWindow* window, const Picture& picture, const wxPoint& p)
+    {
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetLabel();
+        const uint32_t px = picture.GetPixel(p.x, p.y);
+        ASSERT_EQ(px >> 24, 0xFFu) << "pick an opaque pixel";
+        const int scale = zyntest::SessionScale();
+        const wxPoint at = zyntest::OnServer(window->GetPosition() + p);
+        const std::vector<uint32_t> expected(static_cast<size_t>(scale * scale), px & 0xFFFFFF);
+        EXPECT_TRUE(PumpUntil([&] { return probe.Pixels(at.x, at.y, scale, scale) == expected; }))
+            << window->GetLabel() << std::hex << " shows " << probe.Pixel(at.x, at.y) << " for " << px;
+    }
+
+    // An opaque pixel of the picture near its bottom-right corner.
+    static wxPoint OpaqueNearTheEnd(const Picture& picture)
+    {
+        for (int y = picture.GetHeight() * 3 / 4; y >= 0; --y)
+            for (int x = picture.GetWidth() * 3 / 4; x >= 0; --x)
+                if (picture.GetPixel(x, y) >> 24 == 0xFF)
+                    return wxPoint(x, y);
+        return wxPoint();
+    }
+};
+
+TEST_F(ScaledNotifications, TheWelcomeBalloonAndItsPictureStandAtTheirPicturesSize)
+{
+    MessageObject* balloon = nullptr;
+    NoticeObject* notice = nullptr;
+    ASSERT_TRUE(ShowWelcome(balloon, notice));
+    wxWeakRef<wxWindow> noticeRef(notice);
+    const Picture& message = BitmapManager::System(BITMAP_MESSAGE)[0];
+    const Picture& welcome = BitmapManager::System(ETC_WELCOME)[0];
+    EXPECT_EQ(balloon->GetSize(), message.GetSize());
+    EXPECT_EQ(notice->GetSize(), welcome.GetSize());
+    const wxRect screen = PrimaryScreen();
+    EXPECT_EQ(balloon->GetPosition().x, screen.x + (screen.width - message.GetWidth()) / 2);
+    EXPECT_EQ(notice->GetPosition().x, screen.x + (screen.width - welcome.GetWidth()) / 2);
+    ShowsOnServer(balloon, balloon->displayBitmap, OpaqueNearTheEnd(balloon->displayBitmap));
+    ShowsOnServer(notice, notice->displayBitmap, OpaqueNearTheEnd(notice->displayBitmap));
+    zyntest::ScreenshotOf(zyntest::OnServer(balloon->GetRect().Union(notice->GetRect()).Inflate(20)), "scaled/welcome.png");
+
+    ClickAway(balloon);
+    EXPECT_FALSE(noticeRef);
+}
+
+// The modal alert stands centred at its picture's size, the picture filling
+// it, and a click on "No" answers no.
+TEST_F(ScaledNotifications, TheAlertStandsAtItsPicturesSizeAndTakesTheClick)
+{
+    AlertDriver driver(clock);
+    driver.Appears();
+    driver.Opens();
+    driver.Until([&] {
+        const Picture& picture = BitmapManager::System(BITMAP_ALERT)[0];
+        EXPECT_EQ(driver.alert->GetSize(), picture.GetSize());
+        EXPECT_EQ(driver.alert->GetPosition(), CentredOnScreen(PrimaryScreen(), picture.GetSize()));
+        ShowsOnServer(driver.alert, driver.alert->displayBitmap, OpaqueNearTheEnd(driver.alert->displayBitmap));
+        wxRect around = driver.alert->GetRect();
+        zyntest::ScreenshotOf(zyntest::OnServer(around.Inflate(20)), "scaled/alert.png");
+        return true;
+    });
+    driver.MoveTo(NoCentre);
+    driver.Button(true);
+    driver.Button(false);
+    driver.FadesOut();
+    EXPECT_EQ(driver.Run([] { return ShowConfirm("Are you sure to Exit ?"); }), wxNO);
 }
 
 } // namespace

@@ -145,17 +145,24 @@ protected:
     ConfigImpl* Core() { return GetConfig(cfg::Core); }
     long Key(const char* key) { return Core()->ReadLong(cfg::Plugin, key, -99999); }
 
+    // The pointer to a point in the toolkit's pixels.
+    void MoveTo(const wxPoint& p)
+    {
+        const wxPoint device = zyntest::OnServer(p);
+        x.MoveTo(device.x, device.y);
+    }
+
     // Presses at grab (a screen point on window), moves by delta in steps and
     // releases, all with real input; true when the window followed every step.
     bool DragBy(wxWindow* window, const wxPoint& grab, const wxPoint& delta)
     {
         const wxPoint start = window->GetPosition();
-        x.MoveTo(grab.x, grab.y);
+        MoveTo(grab);
         x.Button(1, true);
         bool followed = PumpUntil([&] { return window->HasCapture(); });
         for (int i = 1; i <= 4; ++i) {
             const wxPoint at = grab + wxPoint(delta.x * i / 4, delta.y * i / 4);
-            x.MoveTo(at.x, at.y);
+            MoveTo(at);
             followed = PumpUntil([&] { return window->GetPosition() == start + at - grab; }) && followed;
         }
         Release();
@@ -167,11 +174,11 @@ protected:
     void PressMoveRelease(const wxPoint& grab, const wxPoint& delta)
     {
         MouseCounter seen;
-        x.MoveTo(grab.x, grab.y);
+        MoveTo(grab);
         x.Button(1, true);
         EXPECT_TRUE(PumpUntil([&] { return seen.presses > 0; }));
         if (delta != wxPoint(0, 0)) {
-            x.MoveTo(grab.x + delta.x, grab.y + delta.y);
+            MoveTo(grab + delta);
             EXPECT_TRUE(PumpUntil([&] { return seen.motions > 0; }));
         }
         Release();
@@ -1052,6 +1059,83 @@ TEST_F(WidgetDesk, WidgetWindowsNeverActivateAndShowingTwiceLowersOnce)
     zyntest::SyncToolkit(); // the windows are gone before their service
     EXPECT_TRUE(PumpUntil([] { return wxPendingDelete.IsEmpty(); }));
     zplat::SetWindowService(nullptr);
+}
+
+// ---- on a scaled desktop (scripts/session.sh --scale 2: the ctest test gui_scaled) ----
+
+// The widgets on a desktop scaled by the session: their places and sizes are
+// the toolkit's pixels, their windows on the server the device's, and the
+// pointer's real input lands on them there.
+class ScaledWidgets : public MonitorDesk {
+protected:
+    void SetUp() override
+    {
+        MonitorDesk::SetUp();
+        ASSERT_GT(zyntest::SessionScale(), 1) << "runs in a scaled session (scripts/session.sh --scale 2)";
+    }
+
+    // The window's geometry on the server is its place and size in the toolkit's pixels, scaled.
+    void StandsOnServer(const wxWindow* window)
+    {
+        EXPECT_EQ(probe.Geometry(window), zyntest::OnServer(window->GetRect())) << window->GetName();
+    }
+};
+
+// Hidden and shown again as the launcher's open and close do, and dragged by
+// (200, 200) with the pointer, the HP bar stands where it was dropped at its
+// own size, on the server too, and keeps that place.
+TEST_F(ScaledWidgets, TheHPBarStaysWhereItIsDroppedAtItsSizeAndKeepsThePlace)
+{
+    auto bar = std::make_unique<HPBar>(nullptr);
+    bar->Show(true);
+    const wxPoint start = bar->barWindow->GetPosition();
+    EXPECT_EQ(bar->barWindow->GetSize(), bar->barCanvas.GetSize());
+    StandsOnServer(bar->barWindow);
+    bar->Show(false);
+    bar->Show(true);
+    zyntest::SyncToolkit(); // the configure events of the show
+    EXPECT_EQ(bar->barWindow->GetPosition(), start);
+    StandsOnServer(bar->barWindow);
+
+    const wxPoint grab = start + OpaquePoint(bar->barCanvas);
+    ASSERT_TRUE(DragBy(bar->barWindow, grab, wxPoint(200, 200)));
+    zyntest::SyncToolkit();
+    EXPECT_EQ(bar->barWindow->GetPosition(), start + wxPoint(200, 200));
+    EXPECT_EQ(bar->barWindow->GetSize(), bar->barCanvas.GetSize());
+    StandsOnServer(bar->barWindow);
+    StandsOnServer(bar->iconWindow);
+    // The picture shows where the window stands: the pixel grabbed, and its neighbour on the server.
+    const wxPoint dropped = zyntest::OnServer(grab + wxPoint(200, 200));
+    const uint32_t grabbed = bar->barCanvas.GetPixel(OpaquePoint(bar->barCanvas).x, OpaquePoint(bar->barCanvas).y);
+    EXPECT_TRUE(PumpUntil([&] {
+        return NearRgb(probe.Pixel(dropped.x, dropped.y), grabbed & 0xFFFFFF) &&
+               NearRgb(probe.Pixel(dropped.x + 1, dropped.y + 1), grabbed & 0xFFFFFF);
+    })) << std::hex << probe.Pixel(dropped.x, dropped.y);
+    zyntest::ScreenshotOf(zyntest::OnServer(wxRect(start, wxSize(600, 320))), "scaled/hp-bar-dropped.png");
+
+    bar.reset();
+    EXPECT_EQ(Key(cfg::HPPosX), start.x + 200);
+    EXPECT_EQ(Key(cfg::HPPosY), start.y + 200);
+}
+
+// A click on the system monitor's icon opens its panel beside it; the icon keeps its size.
+TEST_F(ScaledWidgets, AClickOnTheSystemMonitorOpensThePanelBesideItsIcon)
+{
+    SystemMonitor monitor(nullptr);
+    ASSERT_TRUE(monitor.Show(true));
+    const wxRect icon = monitor.icon->GetRect();
+    StandsOnServer(monitor.icon);
+    Click(IconCentre(monitor));
+    ASSERT_TRUE(PumpUntil([&] { return monitor.panel->IsShown() && !monitor.panel->animator.IsRunning(); }));
+    zyntest::SyncToolkit();
+    EXPECT_EQ(monitor.icon->GetRect(), icon);
+    StandsOnServer(monitor.icon);
+    EXPECT_EQ(monitor.panel->GetPosition(), PanelBeside(monitor, icon.GetPosition()));
+    StandsOnServer(monitor.panel);
+    const wxRect both = monitor.panel->GetRect().Union(icon);
+    zyntest::ScreenshotOf(zyntest::OnServer(both), "scaled/system-monitor-panel.png");
+    Click(IconCentre(monitor));
+    EXPECT_TRUE(PumpUntil([&] { return !monitor.panel->IsShown(); }));
 }
 
 } // namespace

@@ -79,6 +79,20 @@ protected:
         return w;
     }
 
+    // A 40 x 40 window whose picture is red at alpha 128 on its left half and
+    // clear on its right half, shown.
+    TestObject* HalfRed(const wxPoint& at)
+    {
+        Picture picture(40, 40, 0);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 20; ++x)
+                picture.Row(y)[x] = 0x80800000; // premultiplied
+        TestObject* w = Make<TestObject>();
+        EXPECT_TRUE(w->PushAt(picture, at));
+        w->Show();
+        return w;
+    }
+
     // An opaque square, shown.
     TestObject* Square(const wxPoint& at, int side, uint32_t argb)
     {
@@ -217,13 +231,7 @@ TEST_F(Windows, TranslucentPixelsBlendOverWhatIsBelow)
     if (!zplat::GetWindowService().IsComposited())
         GTEST_SKIP() << "needs a compositor";
     TestObject* below = Square(wxPoint(200, 200), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000; // red at alpha 128, premultiplied
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 220)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 220));
     // src + dst * (255 - 128) / 255
     EXPECT_TRUE(Shows(225, 230, 0x901F3F)) << std::hex << probe.Pixel(225, 230);
     EXPECT_TRUE(Shows(250, 230, 0x204080)) << std::hex << probe.Pixel(250, 230);
@@ -244,13 +252,7 @@ TEST_F(Windows, WithoutCompositorPicturesShowOpaqueAndClear)
     if (zplat::GetWindowService().IsComposited())
         GTEST_SKIP() << "runs without a compositor";
     Square(wxPoint(200, 200), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000;
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 220)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 220));
     EXPECT_TRUE(Shows(225, 230, 0x800000)) << std::hex << probe.Pixel(225, 230);
     EXPECT_TRUE(Shows(250, 230, 0x204080)) << std::hex << probe.Pixel(250, 230);
     // A window at constant alpha 0 is not drawn at all.
@@ -262,13 +264,7 @@ TEST_F(Windows, WithoutCompositorPicturesShowOpaqueAndClear)
 TEST_F(Windows, ClicksPassThroughTransparentPixels)
 {
     TestObject* below = Square(wxPoint(200, 400), 100, 0xFF204080);
-    Picture top(40, 40, 0);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 20; ++x)
-            top.Row(y)[x] = 0x80800000;
-    TestObject* above = Make<TestObject>();
-    ASSERT_TRUE(above->PushAt(top, wxPoint(220, 420)));
-    above->Show();
+    TestObject* above = HalfRed(wxPoint(220, 420));
     int belowClicks = 0, aboveClicks = 0;
     below->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++belowClicks; });
     above->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { ++aboveClicks; });
@@ -781,6 +777,81 @@ TEST_F(Windows, ToolkitDialogGoesAboveFullScreenThemedWindow)
     EXPECT_EQ(result, wxID_OK);
     // With the dialog gone the themed windows are on top again.
     EXPECT_TRUE(PumpUntil([&] { return probe.IsAbove(item, backdrop); }));
+}
+
+// ---- on a scaled desktop (scripts/session.sh --scale 2: the ctest tests gui_scaled*) ----
+
+// Themed windows on a desktop scaled by the session: the program places and
+// sizes them in the toolkit's pixels, the server has them at the scale times
+// those, each pixel of a picture shown as a square of the scale's side, and
+// clicks land where the picture is.
+class ScaledWindows : public Windows {
+protected:
+    void SetUp() override { ASSERT_GT(scale, 1) << "runs in a scaled session (scripts/session.sh --scale 2)"; }
+
+    const int scale = zyntest::SessionScale();
+};
+
+TEST_F(ScaledWindows, APictureShowsEachPixelAsASquareWhereTheToolkitPlacesIt)
+{
+    Picture picture(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            picture.Row(y)[x] = 0xFF000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 40) << 8 | 0x80u;
+    TestObject* w = Make<TestObject>();
+    ASSERT_TRUE(w->PushAt(picture, wxPoint(101, 57)));
+    w->Show();
+    const wxRect placed(101, 57, 8, 6);
+    EXPECT_EQ(w->GetRect(), placed);
+    EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(placed));
+    EXPECT_EQ(w->ClientToScreen(wxPoint(3, 2)), wxPoint(104, 59));
+    const wxRect device = zyntest::OnServer(placed);
+    std::vector<uint32_t> expected;
+    for (int y = 0; y < device.height; ++y)
+        for (int x = 0; x < device.width; ++x)
+            expected.push_back(picture.GetPixel(x / scale, y / scale) & 0xFFFFFF);
+    EXPECT_TRUE(PumpUntil([&] { return probe.Pixels(device.x, device.y, device.width, device.height) == expected; }));
+
+    // Moved by the program, -1 included, and the configure events that follow
+    // never take it back; a push without a place keeps the one it has.
+    for (const wxPoint& to : {wxPoint(300, 200), wxPoint(-1, 31), wxPoint(250, 150)}) {
+        w->Move(to);
+        zyntest::SyncToolkit();
+        EXPECT_EQ(w->GetPosition(), to);
+        EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(wxRect(to, placed.GetSize())));
+    }
+    w->DC().size = wxSize(4, 3);
+    ASSERT_TRUE(w->DC().Update(picture, false));
+    zyntest::SyncToolkit();
+    EXPECT_EQ(w->GetRect(), wxRect(250, 150, 4, 3));
+    EXPECT_EQ(probe.Geometry(w), zyntest::OnServer(wxRect(250, 150, 4, 3)));
+}
+
+// The input shape (and without a compositor the window's shape) is the
+// picture's, scaled: the last device pixel of the picture's last column
+// takes the click, the first one past it lets it through.
+TEST_F(ScaledWindows, ClicksLandWhereThePictureIs)
+{
+    TestObject* below = Square(wxPoint(200, 400), 100, 0xFF204080);
+    TestObject* above = HalfRed(wxPoint(220, 420));
+    std::vector<wxPoint> belowClicks, aboveClicks;
+    below->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { belowClicks.push_back(e.GetPosition()); });
+    above->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { aboveClicks.push_back(e.GetPosition()); });
+    ASSERT_TRUE(PumpUntil([&] { return probe.IsAbove(above, below); }));
+
+    const int lastIn = 240 * scale - 1, firstOut = 240 * scale, y = 430 * scale + 1;
+    const uint32_t translucent = zplat::GetWindowService().IsComposited() ? 0x901F3F : 0x800000;
+    EXPECT_TRUE(PumpUntil([&] { return NearRgb(probe.Pixel(lastIn, y), translucent); })) << std::hex << probe.Pixel(lastIn, y);
+    EXPECT_TRUE(PumpUntil([&] { return NearRgb(probe.Pixel(firstOut, y), 0x204080); })) << std::hex << probe.Pixel(firstOut, y);
+    probe.Click(firstOut, y);
+    ASSERT_TRUE(PumpUntil([&] { return belowClicks.size() == 1; }));
+    EXPECT_EQ(belowClicks[0], wxPoint(40, 30));
+    probe.Click(lastIn, y);
+    ASSERT_TRUE(PumpUntil([&] { return aboveClicks.size() == 1; }));
+    EXPECT_EQ(aboveClicks[0], wxPoint(19, 10));
+    EXPECT_EQ(belowClicks.size(), 1u);
+    zyntest::ScreenshotOf(zyntest::OnServer(wxRect(200, 400, 100, 100)),
+                          zplat::GetWindowService().IsComposited() ? "scaled/shape.png" : "scaled/shape-without-compositor.png");
 }
 
 } // namespace

@@ -78,10 +78,18 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name)
     return nullptr;
 }
 
-Places::Places(Display* d, std::string menuFile, std::string alertPicture, std::string display)
-    : screen(PrimaryOf(MonitorsOf(d))), menuFile(std::move(menuFile)),
+Places::Places(Display* d, std::string menuFile, std::string alertPicture, std::string display, int desktopScale)
+    : scale(desktopScale > 0 ? desktopScale : display.empty() ? SessionScale() : 1), screen(PrimaryOf(MonitorsOf(d))),
+      menuFile(std::move(menuFile)),
       alertPicture(std::move(alertPicture)), display(std::move(display))
 {
+    screen = wxRect(screen.x / scale, screen.y / scale, screen.width / scale, screen.height / scale);
+}
+
+wxSize Places::ShownSize(const std::string& title) const
+{
+    const wxSize size = SizeOf(title, display);
+    return wxSize(size.x / scale, size.y / scale);
 }
 
 bool Places::Root()
@@ -120,11 +128,11 @@ bool Places::EditEntries(const wxRect& row, const std::vector<std::string>& entr
 {
     if (entries.empty())
         return false;
-    const wxSize first = SizeOf(entries.front(), display);
+    const wxSize first = ShownSize(entries.front());
     wxPoint at(row.x + ListItem::Offset.x, row.y + (row.height - first.y) / 2);
     bool atRest = true;
     for (const std::string& entry : entries) {
-        const wxSize size = SizeOf(entry, display);
+        const wxSize size = ShownSize(entry);
         atRest = Rest(entry, wxRect(at, size)) && atRest;
         at.x += size.x + TrayItem::Margin.x;
     }
@@ -156,14 +164,16 @@ bool Places::Answer(XClient& client, bool yes)
     uint32_t hover = 0;
     EXPECT_TRUE(HoverMark(ThemePicture(face + "normal.png"), ThemePicture(face + "hover.png"), mark, hover));
     const wxPoint button = (*this)["Zyn Alert"].GetPosition() + (yes ? YesButtonOrigin : NoButtonOrigin);
+    // On the server: a point 20 pixels into the button, and the mark.
+    const wxPoint press = Device(button + wxPoint(20, 20)), shows = Device(button + mark);
     DisplayWindows screen(display);
     int wiggle = 0;
     const bool open = WaitUntil([&] {
-        client.MoveTo(button.x + 20 + (wiggle ^= 1), button.y + 20);
-        return NearRgb(screen.Pixel(button + mark), hover, 4);
+        client.MoveTo(press.x + (wiggle ^= 1), press.y);
+        return NearRgb(screen.Pixel(shows), hover, 4);
     });
     EXPECT_TRUE(open) << (yes ? "Yes" : "No") << " never showed its hover face";
-    client.MoveTo(button.x + 20, button.y + 20);
+    client.MoveTo(press.x, press.y);
     client.Button(1, true);
     client.Button(1, false);
     const bool gone = WaitUntil([&] { return Shown("Zyn Alert", display).IsEmpty(); }, 5000);
@@ -206,8 +216,9 @@ std::vector<std::string> Places::Entries(const std::string& owner) const
 bool Places::Rest(const std::string& title, const wxRect& place)
 {
     places[title] = place;
-    const bool atRest = WaitUntil([&] { return Shown(title, display) == place; }, 5000);
-    EXPECT_TRUE(atRest) << title << " is at " << Describe(Shown(title, display)) << ", not at " << Describe(place);
+    const bool atRest = WaitUntil([&] { return Shown(title, display) == Device(place); }, 5000);
+    EXPECT_TRUE(atRest) << title << " is at " << Describe(Shown(title, display)) << " on the server, not at "
+                        << Describe(Device(place));
     return atRest;
 }
 
@@ -216,7 +227,7 @@ bool Places::Column(const std::vector<std::string>& names, int marginX, int marg
 {
     if (names.empty())
         return false;
-    const wxSize size = SizeOf(names.front(), display);
+    const wxSize size = ShownSize(names.front());
     wxPoint at = first(size);
     bool atRest = true;
     for (const std::string& name : names) {

@@ -38,7 +38,9 @@ std::unique_ptr<wxXmlDocument> ReadMenuFile(const std::string& path);
 wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name);
 
 // Where the launcher's windows come to rest, as the program's own layout places
-// them, on the screen (the display's primary monitor): the backdrop over it, the
+// them in its pixels (on the session's display scaled by the session's scale,
+// scripts/session.sh --scale, for the server), on the screen (the display's
+// primary monitor): the backdrop over it, the
 // root column at the fixed place of launch type 1 (Launch::FixedPoint),
 // its items one pitch apart; a list beside its owner past the selection marker,
 // centred on the owner (ListCentreOffset); a catalog beside its owner with its
@@ -49,8 +51,9 @@ wxXmlNode* ItemNamed(wxXmlNode* node, const wxString& name);
 // rest, and once.
 class Places {
 public:
-    // d is the test's connection to display (the test's own display when empty).
-    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "");
+    // d is the test's connection to display (the test's own display when empty);
+    // desktopScale is the display's (0: the session's on its own display, 1 on another).
+    Places(Display* d, std::string menuFile, std::string alertPicture, std::string display = "", int desktopScale = 0);
 
     // The backdrop over the whole screen and the root column.
     bool Root();
@@ -69,8 +72,12 @@ public:
     // the last moments of its opening show nothing: it is open once the button
     // answers the pointer with its hover face, for which the pointer moves over it.
     bool Answer(XClient& client, bool yes);
-    // Where a window named in an earlier step stands.
+    // Where a window named in an earlier step stands, in the program's pixels,
+    // and on the server (the device's).
     wxRect operator[](const std::string& title) const;
+    wxRect OnServer(const std::string& title) const { return Device((*this)[title]); }
+    wxRect Device(const wxRect& r) const { return wxRect(Device(r.GetPosition()), r.GetSize() * scale); }
+    wxPoint Device(const wxPoint& p) const { return wxPoint(p.x * scale, p.y * scale); }
     // The entries of the menu of the item named owner in the menu file (the root
     // menu for ""), then the built-in ones the program adds.
     std::vector<std::string> Entries(const std::string& owner) const;
@@ -82,6 +89,10 @@ private:
     bool Column(const std::vector<std::string>& names, int marginX, int marginY,
                 const std::function<wxPoint(const wxSize&)>& first);
 
+    // The size of the window titled title once shown, in the program's pixels.
+    wxSize ShownSize(const std::string& title) const;
+
+    int scale;     // the server's pixels per pixel of the program's
     wxRect screen; // the primary monitor
     std::string menuFile, alertPicture, display;
     std::map<std::string, wxRect> places;

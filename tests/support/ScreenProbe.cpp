@@ -234,6 +234,12 @@ bool ScreenProbe::Geometry(const wxWindow* window, int& x, int& y, int& width, i
     return true;
 }
 
+wxRect ScreenProbe::Geometry(const wxWindow* window)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    return Geometry(window, x, y, width, height) ? wxRect(x, y, width, height) : wxRect();
+}
+
 bool NearRgb(uint32_t a, uint32_t b, int tolerance)
 {
     for (int shift : {0, 8, 16})

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class wxRect;
 class wxString;
 class wxWindow;
 
@@ -52,6 +53,8 @@ public:
     bool WindowManagerSync();
     // The window's geometry as the X server has it (root coordinates).
     bool Geometry(const wxWindow* window, int& x, int& y, int& width, int& height);
+    // The same as a rectangle; an empty one when the window has none.
+    wxRect Geometry(const wxWindow* window);
 
 private:
     std::vector<unsigned long> StackingOrder();

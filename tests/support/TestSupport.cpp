@@ -180,11 +180,26 @@ std::string Shell(const std::string& command)
     return out;
 }
 
+int SessionScale()
+{
+    const char* scale = getenv("ZYN_SESSION_SCALE");
+    const int value = scale ? atoi(scale) : 1;
+    return value > 1 ? value : 1;
+}
+
+wxPoint OnServer(const wxPoint& p) { return p * SessionScale(); }
+
+wxRect OnServer(const wxRect& r)
+{
+    const int s = SessionScale();
+    return wxRect(r.x * s, r.y * s, r.width * s, r.height * s);
+}
+
 std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::string& display)
 {
     const std::string dir = std::filesystem::path(ZYN_BIN_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     Shell("import " + (display.empty() ? "" : "-display " + display + " ") + "-window root -crop " +
           std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
           std::to_string(r.y) + " +repage '" + path + "'");

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 #include <wx/vector.h>
 
@@ -15,7 +16,6 @@
 
 class Picture;
 class wxLog;
-class wxRect;
 
 namespace zplat {
 class FakeMonitors;
@@ -74,8 +74,15 @@ bool SamePixels(const Picture& a, const Picture& b, const wxRect& area);
 
 // Runs a shell command and gives its standard output.
 std::string Shell(const std::string& command);
+// The desktop's scale the session runs at (scripts/session.sh --scale N): the
+// X server's (device) pixels per pixel of the toolkit's, each way; 1 without.
+int SessionScale();
+// A point or rectangle in the toolkit's pixels, where the X server has it.
+wxPoint OnServer(const wxPoint& p);
+wxRect OnServer(const wxRect& r);
+
 // Writes the screen's rect (of the display named, or the session's) to
-// build/screenshots/name for review; the path written.
+// build/screenshots/name (name may hold a folder) for review; the path written.
 std::string ScreenshotOf(const wxRect& r, const std::string& name, const std::string& display = "");
 
 // The X id of the first window titled exactly title, or "" when there is none;

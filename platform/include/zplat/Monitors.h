@@ -3,7 +3,9 @@
 // current from the display's own notices, so reading it asks the display
 // nothing; the one question these functions may ask (which output the display
 // marks primary) is asked once after each change, never in an open's turn.
-// Every monitor place the program uses comes through these few functions.
+// Every monitor place the program uses comes through these few functions, in
+// the toolkit's pixels (the device's divided by the desktop's scale), as the
+// window service takes them.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,9 @@
 // premultiplied picture pushed by the program, with a constant opacity, an
 // input shape taken from the picture, an owner it stays above, and raises that
 // never take the keyboard focus. Windows are named by the toolkit's native
-// handle (wxWindow::GetHandle()).
+// handle (wxWindow::GetHandle()). Places, sizes and pictures are in the
+// toolkit's pixels; on a scaled desktop the service shows them at the scale
+// (each pixel of a picture a square of the scale's side on the device).
 #pragma once
 
 #include <cstdint>

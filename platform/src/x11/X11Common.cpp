@@ -14,6 +14,14 @@ Display* GetDisplay()
     return GDK_DISPLAY_XDISPLAY(display);
 }
 
+int WindowScale()
+{
+    GdkScreen* screen = gdk_screen_get_default();
+    GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
+    const int scale = root ? gdk_window_get_scale_factor(root) : 1;
+    return scale > 1 ? scale : 1;
+}
+
 Window GetWindow(void* widget)
 {
     if (!widget || !GTK_IS_WIDGET(widget))

@@ -9,6 +9,12 @@ namespace zplat::x11 {
 // or has no display yet.
 Display* GetDisplay();
 
+// The toolkit's window scale: how many device pixels, each way, make one of
+// the pixels it speaks in (GDK_SCALE, or the desktop's XSETTINGS
+// Gdk/WindowScalingFactor); 1 without a display. The program's places and
+// sizes are the toolkit's pixels; the X server's are the device's.
+int WindowScale();
+
 // The X window behind a toolkit window handle (a GtkWidget*); 0 when it has none yet.
 Window GetWindow(void* widget);
 

@@ -277,8 +277,10 @@ private:
         int x = 0, y = 0, wx, wy;
         unsigned state;
         XQueryPointer(watch, DefaultRootWindow(watch), &root, &child, &x, &y, &wx, &wy, &state);
+        // In the toolkit's pixels, as every other place the program has.
+        const int scale = x11::WindowScale();
         if (pointerHandler)
-            pointerHandler(PointerEvent{button, x, y});
+            pointerHandler(PointerEvent{button, x / scale, y / scale});
     }
 
     static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer data)

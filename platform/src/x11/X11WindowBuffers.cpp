@@ -1,6 +1,7 @@
 // A push in the window service on X11: the geometry and opacity a window is
 // given, and its content: the picture in two images (shared memory when the
-// server takes it), one colour, or a darkened copy of the screen.
+// server takes it), one colour, or a darkened copy of the screen. A push
+// comes in the toolkit's pixels and is kept and sent in the device's.
 #include "X11WindowService.h"
 
 #include <X11/Xatom.h>
@@ -20,7 +21,7 @@ namespace zplat::x11 {
 bool X11WindowService::Push(void* handle, const WindowPush& push)
 {
     Window32* w = Find(handle);
-    const int width = push.rect.width, height = push.rect.height;
+    const int width = push.rect.width, height = push.rect.height; // of the picture
     if (!w || width <= 0 || height <= 0)
         return false;
     if (!push.solid && !push.screen && push.picture &&
@@ -31,22 +32,27 @@ bool X11WindowService::Push(void* handle, const WindowPush& push)
     Display* d = x11::GetDisplay();
     if (!d || !w->xid)
         return false;
+    FollowScale(d, *w);
 
     // A tick that only moves a window or fades it hands over the picture it
     // has already: no copy and no shape for that, and no put once it is on
     // screen. An unmapped window drops what is put, so its picture is put
     // when it maps.
-    const bool newSolid = push.solid && !(w->solid && w->colour == push.colour && w->contentWidth == width &&
-                                          w->contentHeight == height);
+    WindowRect rect = ToDevice(*w, push.rect);
+    if (!push.move) {
+        rect.x = w->applied.x;
+        rect.y = w->applied.y;
+    }
+    const bool newSolid = push.solid && !(w->solid && w->colour == push.colour && w->contentWidth == rect.width &&
+                                          w->contentHeight == rect.height);
     const bool newPicture = !push.solid && !push.screen && push.picture && !Holds(*w, *push.picture, width, height);
     bool reshape = false;
     if (push.screen) {
-        const WindowRect under = push.move ? push.rect : WindowRect{w->applied.x, w->applied.y, width, height};
-        if (!TakeScreen(d, *w, under, push.shade))
+        if (!TakeScreen(d, *w, rect, push.shade))
             return false;
         reshape = true;
     } else if (newSolid) {
-        TakeSolid(d, *w, push.colour, width, height);
+        TakeSolid(d, *w, push.colour, rect.width, rect.height);
         reshape = true;
     } else if (newPicture) {
         if (!Store(*w, *push.picture, width, height))
@@ -59,11 +65,6 @@ bool X11WindowService::Push(void* handle, const WindowPush& push)
         reshape = reshape || (push.alpha == 0) != (w->alpha == 0);
         w->alpha = push.alpha;
         SetOpacity(d, *w);
-    }
-    WindowRect rect = push.rect;
-    if (!push.move) {
-        rect.x = w->applied.x;
-        rect.y = w->applied.y;
     }
     Configure(d, *w, rect, push.move);
     if (reshape)
@@ -80,7 +81,8 @@ void X11WindowService::SetGeometry(void* handle, const WindowRect& rect)
     Display* d = x11::GetDisplay();
     if (!w || !d || !w->xid || rect.width <= 0 || rect.height <= 0)
         return;
-    if (Configure(d, *w, rect, true))
+    FollowScale(d, *w);
+    if (Configure(d, *w, ToDevice(*w, rect), true))
         XFlush(d);
 }
 
@@ -89,8 +91,71 @@ bool X11WindowService::GetOrigin(void* handle, int& x, int& y)
     const Window32* w = Find(handle);
     if (!w || !w->positionKnown)
         return false;
-    x = w->applied.x;
-    y = w->applied.y;
+    x = w->applied.x / w->scale;
+    y = w->applied.y / w->scale;
+    return true;
+}
+
+WindowRect X11WindowService::ToDevice(const Window32& w, const WindowRect& rect)
+{
+    const int s = w.scale;
+    return {rect.x * s, rect.y * s, rect.width * s, rect.height * s};
+}
+
+// The desktop's scale can change while the program runs (its XSETTINGS):
+// the toolkit then sizes its windows for the new scale and tells its
+// screen's "monitors-changed", and each window follows here. A push or
+// move that comes first follows for its own window.
+void X11WindowService::WatchScale()
+{
+    if (GdkScreen* screen = gdk_screen_get_default(); screen && !scaleHandler)
+        scaleHandler =
+            g_signal_connect(screen, "monitors-changed", G_CALLBACK(&X11WindowService::OnScreenChanged), this);
+}
+
+void X11WindowService::OnScreenChanged(GdkScreen*, gpointer data)
+{
+    auto* self = static_cast<X11WindowService*>(data);
+    Display* d = x11::GetDisplay();
+    bool changed = false;
+    for (auto& w : self->windows)
+        changed = (d && w->xid && self->FollowScale(d, *w)) || changed;
+    if (changed)
+        XFlush(d);
+}
+
+// Takes the window's geometry, picture and shape to the toolkit's present
+// scale; false when it has that scale already. The picture is the stored
+// one at its own pixels (the top-left device pixel of each), shown anew. A
+// copy of the screen stays as it was taken: the next push takes another.
+bool X11WindowService::FollowScale(Display* d, Window32& w)
+{
+    const int now = x11::WindowScale(), was = w.scale;
+    if (now == was)
+        return false;
+    const auto follow = [&](int device) { return device / was * now; };
+    w.applied = {follow(w.applied.x), follow(w.applied.y), follow(w.applied.width), follow(w.applied.height)};
+    w.scale = now;
+    const int width = w.contentWidth / was, height = w.contentHeight / was;
+    if (w.solid && width > 0 && height > 0) {
+        TakeSolid(d, w, w.colour, width * now, height * now);
+    } else if (!w.screen && w.Image() && width > 0 && height > 0) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<size_t>(y) * width + x] = ContentRow(w, y * was)[x * was];
+        const PixelView picture{pixels.data(), width, height, width};
+        if (Store(w, picture, width, height)) {
+            BuildShape(w);
+            w.contentOnScreen = false;
+        }
+    }
+    if (w.applied.width > 0)
+        SendGeometry(d, w, w.positionKnown);
+    w.shapeApplied = false;
+    ApplyShape(d, w);
+    if (!w.contentOnScreen && gtk_widget_get_mapped(w.widget))
+        ShowContent(d, w);
     return true;
 }
 
@@ -253,7 +318,8 @@ void X11WindowService::AttachShared(Display* d, Visual* visual, unsigned depth, 
     }
 }
 
-// Copies the picture into the buffer the server is not reading.
+// Copies the top-left width x height of the picture into the buffer the
+// server is not reading, each pixel as scale x scale device pixels.
 bool X11WindowService::Store(Window32& w, const PixelView& picture, int width, int height)
 {
     Display* d = x11::GetDisplay();
@@ -265,14 +331,27 @@ bool X11WindowService::Store(Window32& w, const PixelView& picture, int width, i
     if (b.putPending && !TakeCompletion(d, b))
         XSync(d, False);
     b.putPending = false;
-    if (!Reserve(d, w, b, width, height))
+    const int s = w.scale;
+    if (!Reserve(d, w, b, width * s, height * s))
         return false;
-    for (int y = 0; y < height; ++y)
-        memcpy(b.image->data + static_cast<size_t>(y) * b.image->bytes_per_line,
-               picture.pixels + static_cast<size_t>(y) * picture.stride, static_cast<size_t>(width) * 4);
+    const size_t line = static_cast<size_t>(b.image->bytes_per_line), rowBytes = static_cast<size_t>(width) * s * 4;
+    for (int y = 0; y < height; ++y) {
+        char* row = b.image->data + static_cast<size_t>(y) * s * line;
+        const uint32_t* from = picture.pixels + static_cast<size_t>(y) * picture.stride;
+        if (s == 1) {
+            memcpy(row, from, rowBytes);
+            continue;
+        }
+        uint32_t* to = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < s; ++k)
+                *to++ = from[x];
+        for (int k = 1; k < s; ++k)
+            memcpy(row + k * line, row, rowBytes);
+    }
     w.current = next;
-    w.contentWidth = width;
-    w.contentHeight = height;
+    w.contentWidth = width * s;
+    w.contentHeight = height * s;
     if (w.solid || w.screen) {
         w.solid = false;
         XSetWindowBackgroundPixmap(d, w.xid, None); // the picture is put on map
@@ -369,17 +448,28 @@ void X11WindowService::ShowContent(Display* d, Window32& w)
     }
 }
 
-// Whether the stored content is width x height of picture already.
+// Whether the stored content is width x height of picture already (each
+// of its pixels the top-left one of its scale x scale).
 bool X11WindowService::Holds(const Window32& w, const PixelView& picture, int width, int height)
 {
     const XImage* image = w.Image();
-    if (!image || w.contentWidth != width || w.contentHeight != height)
+    const int s = w.scale;
+    if (!image || w.contentWidth != width * s || w.contentHeight != height * s)
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        if (memcmp(image->data + static_cast<size_t>(y) * image->bytes_per_line,
-                   picture.pixels + static_cast<size_t>(y) * picture.stride, rowBytes) != 0)
-            return false;
+    for (int y = 0; y < height; ++y) {
+        const char* stored = image->data + static_cast<size_t>(y) * s * image->bytes_per_line;
+        const uint32_t* from = picture.pixels + static_cast<size_t>(y) * picture.stride;
+        if (s == 1) {
+            if (memcmp(stored, from, rowBytes) != 0)
+                return false;
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(stored);
+        for (int x = 0; x < width; ++x)
+            if (row[x * s] != from[x])
+                return false;
+    }
     return true;
 }
 

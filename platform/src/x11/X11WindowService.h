@@ -13,6 +13,12 @@
 // constant opacity is _NET_WM_WINDOW_OPACITY, so a fade sends one property
 // change instead of a picture. GTK still paints the window on exposes; its
 // draw handler copies the same stored picture.
+//
+// The program speaks the toolkit's pixels; the X server the device's, the
+// toolkit's times its window scale. The service converts at its edge: a
+// window's geometry, content and shapes are kept in device pixels, each
+// logical pixel of a picture shown as scale x scale device pixels, and
+// what it answers (a window's origin) is in the toolkit's pixels again.
 #pragma once
 
 #include "zplat/Stacking.h"
@@ -48,7 +54,10 @@ struct Window32 {
     bool bottom = false;       // kept at the bottom of the stacking order
     uint64_t raised = 0;       // when the program last showed or raised it
 
-    // What the X window has been given.
+    // Device pixels per pixel of the program's, each way: the toolkit's
+    // window scale when the window was taken in or last followed it.
+    int scale = 1;
+    // What the X window has been given, in device pixels.
     WindowRect applied;
     bool positionKnown = false;
     bool geometryPending = false; // applied, not sent yet (the window is unmapped)
@@ -56,8 +65,8 @@ struct Window32 {
     uint8_t alpha = 255;
 
     // The stored picture: the content is the top-left contentWidth x
-    // contentHeight of buffers[current]. Two buffers, so that a push does not
-    // wait for the server to finish reading the one before.
+    // contentHeight (device pixels) of buffers[current]. Two buffers, so that
+    // a push does not wait for the server to finish reading the one before.
     ImageBuffer buffers[2];
     int current = 0;
     int contentWidth = 0;
@@ -128,6 +137,10 @@ private:
     static bool Reserve(Display* d, Window32& w, ImageBuffer& b, int width, int height);
     static void AttachShared(Display* d, Visual* visual, unsigned depth, ImageBuffer* const* buffers, size_t count,
                              int capWidth, int capHeight);
+    static WindowRect ToDevice(const Window32& w, const WindowRect& rect);
+    void WatchScale();
+    static void OnScreenChanged(GdkScreen*, gpointer data);
+    bool FollowScale(Display* d, Window32& w);
     static bool Store(Window32& w, const PixelView& picture, int width, int height);
     static void TakeSolid(Display* d, Window32& w, uint32_t colour, int width, int height);
     bool TakeScreen(Display* d, Window32& w, const WindowRect& rect, uint8_t shade);
@@ -203,6 +216,7 @@ private:
     bool filtering = false;
     gulong mapHook = 0;
     gulong unmapHook = 0;
+    gulong scaleHandler = 0; // on the screen's "monitors-changed"
 
     // The compositor's selection, once it is followed; 0 before.
     Atom compositorAtom = 0;

@@ -28,6 +28,8 @@ X11WindowService::~X11WindowService()
         g_signal_remove_emission_hook(g_signal_lookup("unmap-event", GTK_TYPE_WIDGET), unmapHook);
     if (orderQueued)
         g_source_remove(orderQueued);
+    if (scaleHandler)
+        g_signal_handler_disconnect(gdk_screen_get_default(), scaleHandler);
 }
 
 bool X11WindowService::Prepare(void* handle, WindowKind kind)
@@ -38,6 +40,7 @@ bool X11WindowService::Prepare(void* handle, WindowKind kind)
     auto w = std::make_unique<Window32>();
     w->widget = GTK_WIDGET(handle);
     w->kind = kind;
+    w->scale = x11::WindowScale();
     GdkScreen* screen = gtk_widget_get_screen(w->widget);
     if (!gtk_widget_get_realized(w->widget)) {
         if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen))
@@ -192,6 +195,7 @@ void X11WindowService::InstallHooks()
         WatchCompositor();
         if (Display* d = x11::GetDisplay())
             WatchRoot(d);
+        WatchScale();
     }
     if (!mapHook) {
         mapHook = g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0,
@@ -238,14 +242,17 @@ gboolean X11WindowService::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
         surface = cairo_xlib_surface_create(x11::GetDisplay(), w->screen,
                                             gdk_x11_visual_get_xvisual(gdk_window_get_visual(gdkWindow)),
                                             w->contentWidth, w->contentHeight);
-        cairo_set_source_surface(cr, surface, 0, 0);
     } else if (const XImage* image = w->Image(); image && w->contentWidth > 0) {
         surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->data),
                                                       CAIRO_FORMAT_ARGB32, w->contentWidth, w->contentHeight,
                                                       image->bytes_per_line);
-        cairo_set_source_surface(cr, surface, 0, 0);
     } else {
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    }
+    if (surface) {
+        // The content is in device pixels; GTK draws in the toolkit's.
+        cairo_surface_set_device_scale(surface, w->scale, w->scale);
+        cairo_set_source_surface(cr, surface, 0, 0);
     }
     cairo_paint(cr);
     cairo_restore(cr);
