@@ -27,6 +27,7 @@
 #include "WinFX.h"
 #include "XClient.h"
 #include "ZynObject.h"
+#include "zplat/FakeWindowService.h"
 #include "zplat/Windows.h"
 
 using zyntest::NearRgb;
@@ -510,6 +511,36 @@ TEST_F(Windows, AReadiedWindowStaysHiddenUntilItsFirstShow)
     zyntest::SyncToolkit();
     EXPECT_TRUE(shown->IsShown());
     EXPECT_TRUE(probe.IsOnScreen(shown));
+}
+
+// The window service is made again after another (tests put a fake one in its
+// place and back): the new one follows the root as the first did and hands the
+// toolkit nothing of what the first selected there, so a readied window still
+// stays hidden and its show is the only one the toolkit sees.
+TEST_F(Windows, AServiceMadeAgainReadiesAWindowWithoutShowingIt)
+{
+    Make<TestObject>(); // the first service watches the root
+    zplat::SetWindowService(std::make_unique<zplat::FakeWindowService>());
+    zplat::SetWindowService(nullptr);
+
+    TestObject* w = Make<TestObject>();
+    int shows = 0;
+    w->Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+        shows += event.IsShown();
+        event.Skip();
+    });
+    w->DC().SetAlpha(0);
+    ASSERT_TRUE(w->PushAt(Picture(50, 30, 0xFF40C080), wxPoint(600, 400)));
+    w->Ready();
+    zyntest::SyncToolkit();
+    EXPECT_FALSE(w->IsShown());
+    EXPECT_EQ(shows, 0);
+
+    w->DC().SetAlpha(255);
+    ASSERT_TRUE(w->DC().UpdateAlpha());
+    w->Show();
+    EXPECT_TRUE(Shows(620, 410, 0x40C080)) << std::hex << probe.Pixel(620, 410);
+    EXPECT_EQ(shows, 1);
 }
 
 // Shown and hidden in one turn, a window gets its map event after the hide:

@@ -176,6 +176,7 @@ private:
     };
     static constexpr Window kOnTop = ~Window(0); // as a sibling: above every child
     void WatchRoot(Display* d);
+    void UnwatchRoot();
     static Window RootChildOf(const XEvent& ev);
     std::vector<RootChild>::iterator ChildAt(Window id);
     RootChild* FindChild(Window id);

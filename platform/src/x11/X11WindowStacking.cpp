@@ -117,6 +117,20 @@ void X11WindowService::WatchRoot(Display* d)
     rootKnown = true;
 }
 
+// The root's events this service selected go with it: a service made after
+// it would otherwise find them selected, take them for the toolkit's and hand
+// them on, and GDK would see every map of a toplevel twice.
+void X11WindowService::UnwatchRoot()
+{
+    Display* d = x11::GetDisplay();
+    if (!std::exchange(rootChildrenOurs, false) || !d)
+        return;
+    const Window rootWindow = DefaultRootWindow(d);
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(d, rootWindow, &attrs))
+        XSelectInput(d, rootWindow, attrs.your_event_mask & ~SubstructureNotifyMask);
+}
+
 // The root's child that an event about the root's children is about; 0
 // for any other event.
 Window X11WindowService::RootChildOf(const XEvent& ev)

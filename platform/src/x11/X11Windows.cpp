@@ -22,6 +22,7 @@ X11WindowService::~X11WindowService()
         Forget(windows.back()->widget);
     if (filtering)
         gdk_window_remove_filter(nullptr, &X11WindowService::Filter, this);
+    UnwatchRoot();
     if (mapHook)
         g_signal_remove_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), mapHook);
     if (unmapHook)
