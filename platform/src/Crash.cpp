@@ -60,7 +60,9 @@ void OnFatalSignal(int sig)
     }
     if (p.xfd >= 0)
         close(p.xfd); // the server drops us and frees our grabs at once
-    const pid_t child = fork();
+    // vfork runs no fork handlers: those take locks (the allocator's, the
+    // libraries') that the code which crashed may hold, and would wait for ever.
+    const pid_t child = vfork();
     if (child == 0) {
         execve(p.exePath, p.argv, p.envp.data());
         _exit(127);

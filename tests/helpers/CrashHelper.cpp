@@ -1,11 +1,14 @@
 // A small program for the crash handler's tests: it installs the program's crash
 // handler and then dies the way it is told.
-//   zyn-crash-helper LOG MARKER overflow|segv|again
+//   zyn-crash-helper LOG MARKER overflow|segv|again|held
 // LOG is the log the report is appended to; the report process (this program again,
 // started by the handler) writes "shown" to MARKER in place of showing the box.
 // "again" installs the handler a second time, with the report as it then stands
-// (and the log set apart), before the fault.
+// (and the log set apart), before the fault. "held" adds a fork handler that never
+// returns, as a lock that the faulting code holds would never be released.
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,12 @@ int Recurse(int depth)
     return Recurse(depth + 1) + frame[0];
 }
 
+void WaitForever()
+{
+    for (;;)
+        pause();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,7 +52,7 @@ int main(int argc, char** argv)
         return std::fclose(file) == 0 ? 0 : 1;
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s LOG MARKER overflow|segv|again\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LOG MARKER overflow|segv|again|held\n", argv[0]);
         return 2;
     }
     setenv("ZYN_CRASH_HELPER_MARKER", argv[2], 1);
@@ -60,6 +69,8 @@ int main(int argc, char** argv)
             return 3;
         zplat::SetCrashLogPath(argv[1]);
     }
+    if (how == "held" && pthread_atfork(WaitForever, nullptr, nullptr) != 0)
+        return 3;
     if (how == "overflow")
         return Recurse(0);
     raise(SIGSEGV);

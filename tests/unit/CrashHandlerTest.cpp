@@ -32,8 +32,12 @@ Death RunHelper(const zyntest::TempDir& dir, const std::string& how)
         execl(helper.c_str(), helper.c_str(), log.c_str(), marker.c_str(), how.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (pid > 0)
-        waitpid(pid, &death.status, 0);
+    // A handler that hangs is a failure of its own, not a test that never ends.
+    if (pid > 0 && !zyntest::WaitUntil([&] { return waitpid(pid, &death.status, WNOHANG) == pid; }, 15000)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        death.status = -1;
+    }
     death.error = zyntest::ReadFile(errors);
     return death;
 }
@@ -43,7 +47,9 @@ Death RunHelper(const zyntest::TempDir& dir, const std::string& how)
 TEST(CrashHandler, TheReportIsWrittenAndShownForAFaultAndForAStackOverflow)
 {
     // "again": installed a second time with the report's texts as they then are.
-    for (const char* how : {"segv", "overflow", "again"}) {
+    // "held": the fault comes where a fork would wait for ever (its handlers take
+    // locks the faulting code may hold): the report process still starts.
+    for (const char* how : {"segv", "overflow", "again", "held"}) {
         SCOPED_TRACE(how);
         zyntest::TempDir dir;
         const Death death = RunHelper(dir, how);
