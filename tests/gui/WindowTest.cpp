@@ -103,6 +103,22 @@ protected:
         return w;
     }
 
+    // A hidden 50 x 30 window at alpha 0 at (600, 400), readied for its first
+    // show; shows counts the shows the toolkit reports for it.
+    TestObject* Readied(int& shows)
+    {
+        TestObject* w = Make<TestObject>();
+        w->Bind(wxEVT_SHOW, [&shows](wxShowEvent& event) {
+            shows += event.IsShown();
+            event.Skip();
+        });
+        w->DC().SetAlpha(0);
+        EXPECT_TRUE(w->PushAt(Picture(50, 30, 0xFF40C080), wxPoint(600, 400)));
+        w->Ready();
+        zyntest::SyncToolkit(); // the server's events of that show are in
+        return w;
+    }
+
     bool Shows(int x, int y, uint32_t rgb)
     {
         return PumpUntil([&] { return NearRgb(probe.Pixel(x, y), rgb); });
@@ -474,16 +490,8 @@ TEST_F(Windows, AWindowOfOneColourMapsFilledAheadOfTheToolkitsShow)
 // it stays hidden, for the toolkit too, and its first show is as any later one.
 TEST_F(Windows, AReadiedWindowStaysHiddenUntilItsFirstShow)
 {
-    TestObject* w = Make<TestObject>();
     int shows = 0;
-    w->Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
-        shows += event.IsShown();
-        event.Skip();
-    });
-    w->DC().SetAlpha(0);
-    ASSERT_TRUE(w->PushAt(Picture(50, 30, 0xFF40C080), wxPoint(600, 400)));
-    w->Ready();
-    zyntest::SyncToolkit(); // the server's events of that show are in
+    TestObject* w = Readied(shows);
     EXPECT_FALSE(w->IsShown());
     EXPECT_EQ(shows, 0);
     EXPECT_FALSE(probe.IsOnScreen(w));
@@ -523,16 +531,8 @@ TEST_F(Windows, AServiceMadeAgainReadiesAWindowWithoutShowingIt)
     zplat::SetWindowService(std::make_unique<zplat::FakeWindowService>());
     zplat::SetWindowService(nullptr);
 
-    TestObject* w = Make<TestObject>();
     int shows = 0;
-    w->Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
-        shows += event.IsShown();
-        event.Skip();
-    });
-    w->DC().SetAlpha(0);
-    ASSERT_TRUE(w->PushAt(Picture(50, 30, 0xFF40C080), wxPoint(600, 400)));
-    w->Ready();
-    zyntest::SyncToolkit();
+    TestObject* w = Readied(shows);
     EXPECT_FALSE(w->IsShown());
     EXPECT_EQ(shows, 0);
 
