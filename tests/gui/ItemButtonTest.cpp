@@ -161,7 +161,11 @@ TEST_F(ItemButton, NoButtonGetsALongPressBeforeItIsPressed)
     MoveTo(Centre(a));
     ASSERT_TRUE(PumpUntil([&] { return a->state == ITEM_STATE_HOVER; }));
     clock.Advance(10 * static_cast<uint32_t>(PressInterval));
-    PressTimer->Notify(); // the look its timer takes at this time
+    // The look its timer would take at this time, had the hover started it. A
+    // stopped timer is never looked at: its last start may come from another
+    // test's clock.
+    if (PressTimer->IsRunning())
+        PressTimer->Notify();
     Sync();
     EXPECT_FALSE(PressTimer->IsRunning());
     EXPECT_EQ(a->longPresses, 0);
