@@ -53,6 +53,7 @@ TEST(CrashHandler, TheReportIsWrittenAndShownForAFaultAndForAStackOverflow)
         SCOPED_TRACE(how);
         zyntest::TempDir dir;
         const Death death = RunHelper(dir, how);
+        ASSERT_NE(death.status, -1) << "the helper never ended: its crash handler hangs\n" << death.error;
         ASSERT_TRUE(WIFSIGNALED(death.status)) << death.status << death.error;
         EXPECT_EQ(WTERMSIG(death.status), SIGSEGV);
         EXPECT_EQ(death.error, "Crash helper report\n");
